@@ -1,0 +1,56 @@
+// Writes DOS text to a byte sink: every line feed goes out as CR LF, and
+// templates take %d and %s only. Arguments are never read as templates, so a
+// '%' in a name or in screen text is written as it stands.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
+#include "emit/byte_sink.h"
+
+// One value for a %d or a %s of a template.
+class template_arg {
+ public:
+  template_arg(int number) : number_(number) {}
+  template_arg(std::string_view text) : text_(text), is_text_(true) {}
+  template_arg(const char* text) : template_arg(std::string_view(text)) {}
+
+  int number() const { return number_; }
+  std::string_view text() const { return text_; }
+  bool is_text() const { return is_text_; }
+
+ private:
+  int number_ = 0;
+  std::string_view text_;
+  bool is_text_ = false;
+};
+
+class dos_text_output {
+ public:
+  explicit dos_text_output(byte_sink& sink) : sink_(sink) {}
+  dos_text_output(const dos_text_output&) = delete;
+  dos_text_output& operator=(const dos_text_output&) = delete;
+
+  // Writes `text` byte for byte, but for its line ends.
+  void put(std::string_view text);
+  // Writes `number` in plain decimal.
+  void put_number(int number);
+  // Writes `pattern`, each %d and %s replaced by the next of `args` in turn.
+  void format(const char* pattern, std::initializer_list<template_arg> args);
+
+  // Hands everything buffered to the sink; false once any write has failed.
+  bool flush();
+  // False once any write has failed.
+  bool ok() const { return ok_; }
+
+ private:
+  void put_byte(char byte);
+
+  byte_sink& sink_;
+  bool ok_ = true;
+  std::size_t used_ = 0;
+  // Large enough for the whole of a generated file in all but freak cases,
+  // so a run normally writes its output with a single call.
+  char buffer_[64 * 1024];
+};

@@ -1,0 +1,21 @@
+// The in-memory image of a text-mode screen: 25 rows of up to 80 bytes.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_columns = 80;
+
+// Each row is stored as up to 80 bytes followed by a zero end mark; a fresh
+// grid is all zeros, so every row starts empty. Rows and columns are counted
+// from 1 in the accessors, as they are in the generated code.
+struct layout_grid {
+  char cells[screen_rows][screen_columns + 1] = {};
+
+  // The text of row `row` (1 to 25), up to its first zero byte.
+  char* row_text(int row) { return cells[row - 1]; }
+  const char* row_text(int row) const { return cells[row - 1]; }
+
+  // The number of bytes in row `row` before its first zero byte.
+  int row_length(int row) const;
+};

@@ -1,0 +1,92 @@
+#include "programs/generate_screen_source.h"
+
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "emit/dos_text_output.h"
+#include "emit/screen_procedure.h"
+#include "layout/data_fields.h"
+#include "layout/load_layout.h"
+#include "programs/file_io.h"
+
+namespace {
+
+// Writes one console message; false if standard output refused it.
+bool report(const char* pattern, std::initializer_list<template_arg> args) {
+  fd_byte_sink sink(STDOUT_FILENO);
+  dos_text_output console(sink);
+  console.format(pattern, args);
+  return console.flush();
+}
+
+int report_failure(const char* pattern, std::string_view file_name) {
+  report(pattern, {file_name});
+  return exit_failed;
+}
+
+void close_input(int fd) {
+  // Nothing read can be lost by a failed close, so there is nothing to report.
+  if (fd >= 0) ::close(fd);
+}
+
+void load_grid(layout_grid& grid, int fd) {
+  fd_byte_source source(fd);
+  load_layout(grid, source);
+}
+
+bool is_regular_file(int fd) {
+  struct stat status;
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Writes the procedure to `fd` and closes it; on any failure a regular file
+// is removed again, so that no half-written source is left to be compiled.
+bool write_output(int fd, const std::string& name, const layout_grid& screen,
+                  const layout_grid* entry, std::string_view stem, const output_dialect& dialect) {
+  fd_byte_sink sink(fd);
+  dos_text_output out(sink);
+  bool written = write_screen_procedure(out, screen, entry, stem, dialect) && out.flush();
+  bool regular = is_regular_file(fd);
+  written = ::close(fd) == 0 && written;
+  if (!written && regular) ::unlink(name.c_str());
+  return written;
+}
+
+}  // namespace
+
+int generate_screen_source(int argc, const char* const argv[], const output_dialect& dialect) {
+  if (argc < 2 || argv[1] == nullptr) {
+    report("%s\n", {dialect.usage_text});
+    return exit_usage;
+  }
+  std::string_view stem = argv[1];
+  std::string screen_name = std::string(stem) + ".scr";
+  std::string entry_name = std::string(stem) + ".ent";
+  std::string output_name = std::string(stem) + dialect.output_extension;
+
+  int screen_fd = open_for_reading(screen_name.c_str());
+  if (screen_fd < 0) return report_failure("Not able to open %s,\n", screen_name);
+  int entry_fd = open_for_reading(entry_name.c_str());
+  int output_fd = create_for_writing(output_name.c_str());
+  if (output_fd < 0) {
+    close_input(screen_fd);
+    close_input(entry_fd);
+    return report_failure("Not able to create %s,\n", output_name);
+  }
+
+  layout_grid screen;
+  layout_grid entry;
+  load_grid(screen, screen_fd);
+  if (entry_fd >= 0) {
+    load_grid(entry, entry_fd);
+    isolate_fields(entry, screen);
+  }
+  bool written = write_output(output_fd, output_name, screen, entry_fd >= 0 ? &entry : nullptr,
+                              stem, dialect);
+  close_input(screen_fd);
+  close_input(entry_fd);
+  if (!written) return report_failure("Not able to write %s,\n", output_name);
+  return report("%s has been written.\n", {std::string_view(output_name)}) ? exit_written : exit_failed;
+}
