@@ -8,6 +8,8 @@ struct data_field {
   int width;
   int column;
   int row;
+
+  bool operator==(const data_field&) const = default;
 };
 
 // Blanks every cell of rows 1 to 24 of `entry` that repeats `screen` at the

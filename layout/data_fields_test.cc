@@ -1,0 +1,91 @@
+#include "layout/data_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/load_layout.h"
+#include "testing/grid_from.h"
+
+// Lets a failed comparison show the fields.
+void PrintTo(const data_field& f, std::ostream* os) {
+  *os << "{width " << f.width << ", column " << f.column << ", row " << f.row << "}";
+}
+
+namespace {
+
+using testing_support::grid_from;
+
+std::vector<data_field> fields_of(const std::string& screen_bytes, const std::string& entry_bytes) {
+  layout_grid screen = grid_from(screen_bytes);
+  layout_grid entry = grid_from(entry_bytes);
+  isolate_fields(entry, screen);
+  std::vector<data_field> found;
+  data_field_finder finder(entry);
+  for (data_field field; finder.next(field);) found.push_back(field);
+  return found;
+}
+
+std::string blank_lines(int count) { return std::string(count, '\n'); }
+
+struct field_case {
+  const char* name;
+  std::string screen;
+  std::string entry;
+  std::vector<data_field> fields;
+  friend void PrintTo(const field_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class data_field_cases : public ::testing::TestWithParam<field_case> {};
+
+TEST_P(data_field_cases, finds_the_fields) {
+  EXPECT_EQ(fields_of(GetParam().screen, GetParam().entry), GetParam().fields);
+}
+
+const std::string full_screen = [] {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) text += "Row " + std::to_string(row) + ": Name ____\n";
+  return text;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    fields, data_field_cases,
+    ::testing::Values(
+        // Screen row 3 holds a five-character label; entry row 3 repeats it and
+        // marks columns 7 to 14.
+        field_case{"worked_example", blank_lines(2) + "Label\n", blank_lines(2) + "Label XXXXXXXX\n",
+                   {{8, 7, 3}}},
+        field_case{"no_marks", "Name:\n", "Name:\n", {}},
+        field_case{"identical_files_list_only_row_25", full_screen, full_screen,
+                   {{3, 1, 25}, {3, 5, 25}, {4, 9, 25}, {4, 14, 25}}},
+        field_case{"drawn_underscores_repeated_are_no_field", "Name: ________\n",
+                   "Name: ________\n", {}},
+        field_case{"letter_case_counts", "name\n", "Name\n", {{1, 1, 1}}},
+        field_case{"two_runs_one_blank_apart", "Date:\n", "Date: 99 99\n", {{2, 7, 1}, {2, 10, 1}}},
+        field_case{"field_ending_in_column_80", "Code:\n", "Code:" + std::string(65, ' ') + "##########\nX\n",
+                   {{10, 71, 1}, {1, 1, 2}}},
+        field_case{"tabs_separate_fields", "", "aa\tbb\n", {{2, 1, 1}, {2, 9, 1}}},
+        field_case{"entry_longer_than_screen_keeps_all", "Ab\n", "Ab cd Ab\n", {{2, 4, 1}, {2, 7, 1}}},
+        field_case{"marks_on_blank_screen_cells", "A  B\n", "A##B\n", {{2, 2, 1}}},
+        field_case{"several_rows_in_reading_order", "x\ny\n", "x 1 22\ny 333\n",
+                   {{1, 3, 1}, {2, 5, 1}, {3, 3, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(isolate_fields, blanks_repeats_and_drops_trailing_blanks) {
+  layout_grid screen = grid_from("Name: ____   \n");
+  layout_grid entry = grid_from("Name: ____ XX  Name\n");
+  isolate_fields(entry, screen);
+  EXPECT_STREQ(entry.row_text(1), "           XX  Name");
+  EXPECT_STREQ(screen.row_text(1), "Name: ____   ");
+}
+
+TEST(isolate_fields, leaves_row_25_as_loaded) {
+  std::string text = blank_lines(24) + "same  \n";
+  layout_grid screen = grid_from(text);
+  layout_grid entry = grid_from(text);
+  isolate_fields(entry, screen);
+  EXPECT_STREQ(entry.row_text(25), "same  ");
+}
+
+}  // namespace

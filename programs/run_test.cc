@@ -1,0 +1,196 @@
+// Runs the built programs in a scratch folder and checks what they print,
+// the status they exit with and the files they leave.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testing/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_file;
+using testing_support::run_options;
+using testing_support::run_program;
+using testing_support::run_result;
+using testing_support::scratch_folder;
+using testing_support::write_file;
+
+const std::string screen_bytes = "  Name:\r\nCode:\r\n";
+const std::string entry_bytes = "  Name: ____\r\nCode: 99\r\n";
+
+struct program_case {
+  const char* name;
+  const char* path;
+  const char* extension;
+  std::string (*expected)(const std::string& stem, bool with_fields);
+  friend void PrintTo(const program_case& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string pascal_file(const std::string& stem, bool with_fields) {
+  return "PROCEDURE " + stem + "Screen;\r\nBEGIN\r\n"
+         "  GoToXY(3,1);\r\n  Write('Name:');\r\n"
+         "  GoToXY(1,2);\r\n  Write('Code:');\r\n" +
+         (with_fields ? "{  DATA FIELD COORDINATES AND LENGTHS }  {  4-column data field at (9,1)  }\r\n"
+                        "  {  2-column data field at (7,2)  }\r\n"
+                      : "") +
+         "END;  { PROCEDURE " + stem + "Screen }\r\n";
+}
+
+std::string c_file(const std::string& stem, bool with_fields) {
+  return "void " + stem + "_screen(void)\r\n{\r\n"
+         "  gotoxy(3,1);\r\n  cputs(\"Name:\");\r\n"
+         "  gotoxy(1,2);\r\n  cputs(\"Code:\");\r\n" +
+         (with_fields ? "  /*  DATA FIELD COORDINATES AND LENGTHS */  /*  4-column data field at (9,1)  */\r\n"
+                        "  /*  2-column data field at (7,2)  */\r\n"
+                      : "") +
+         "}  /*  " + stem + "_screen() */\r\n";
+}
+
+class program_run : public ::testing::TestWithParam<program_case> {
+ protected:
+  run_result run(const std::vector<std::string>& args, run_options options = {}) {
+    options.directory = folder.path();
+    return run_program(GetParam().path, args, options);
+  }
+  std::string output_name(const std::string& stem) const { return stem + GetParam().extension; }
+  void draw(const std::string& stem, bool with_entry = true) {
+    write_file(folder / (stem + ".scr"), screen_bytes);
+    if (with_entry) write_file(folder / (stem + ".ent"), entry_bytes);
+  }
+
+  scratch_folder folder;
+};
+
+TEST_P(program_run, no_argument_shows_usage_and_touches_nothing) {
+  run_result result = run({});
+  EXPECT_EQ(result.output, "      Use:  " + std::string(GetParam().name) + " scrfile entfile\r\n\r\n\r\n");
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST_P(program_run, writes_drawing_and_field_list) {
+  draw("form");
+  run_result result = run({"form"});
+  EXPECT_EQ(result.output, output_name("form") + " has been written.\r\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(folder / output_name("form")), GetParam().expected("form", true));
+}
+
+TEST_P(program_run, without_entry_file_writes_no_field_list) {
+  draw("form", false);
+  run_result result = run({"form"});
+  EXPECT_EQ(result.output, output_name("form") + " has been written.\r\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(folder / output_name("form")), GetParam().expected("form", false));
+}
+
+TEST_P(program_run, entry_path_that_is_a_folder_counts_as_absent) {
+  draw("form", false);
+  fs::create_directory(folder / "form.ent");
+  EXPECT_EQ(run({"form"}).exit_status, 0);
+  EXPECT_EQ(read_file(folder / output_name("form")), GetParam().expected("form", false));
+}
+
+TEST_P(program_run, only_the_first_argument_counts) {
+  draw("form", false);
+  write_file(folder / "other.ent", entry_bytes);
+  EXPECT_EQ(run({"form", "other"}).exit_status, 0);
+  EXPECT_EQ(read_file(folder / output_name("form")), GetParam().expected("form", false));
+  EXPECT_FALSE(fs::exists(folder / output_name("other")));
+}
+
+TEST_P(program_run, replaces_an_existing_output_file) {
+  draw("form");
+  write_file(folder / output_name("form"), std::string(10000, 'z'));
+  EXPECT_EQ(run({"form"}).exit_status, 0);
+  EXPECT_EQ(read_file(folder / output_name("form")), GetParam().expected("form", true));
+}
+
+TEST_P(program_run, missing_screen_leaves_an_old_output_untouched) {
+  write_file(folder / "form.ent", entry_bytes);
+  write_file(folder / output_name("form"), "earlier run");
+  run_result result = run({"form"});
+  EXPECT_EQ(result.output, "Not able to open form.scr,\r\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(read_file(folder / output_name("form")), "earlier run");
+}
+
+TEST_P(program_run, screen_path_that_is_a_folder_cannot_be_opened) {
+  fs::create_directory(folder / "form.scr");
+  run_result result = run({"form"});
+  EXPECT_EQ(result.output, "Not able to open form.scr,\r\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(fs::exists(folder / output_name("form")));
+}
+
+TEST_P(program_run, extensions_are_appended_never_replaced) {
+  draw("form");
+  run_result result = run({"form.scr"});
+  EXPECT_EQ(result.output, "Not able to open form.scr.scr,\r\n");
+  draw("form.scr", false);
+  result = run({"form.scr"});
+  EXPECT_EQ(result.output, output_name("form.scr") + " has been written.\r\n");
+  EXPECT_EQ(read_file(folder / output_name("form.scr")), GetParam().expected("form.scr", false));
+}
+
+TEST_P(program_run, long_stem_with_folders_and_percent_is_taken_whole) {
+  const std::string stem = "screens/entry/customer_address_100%s%d";
+  fs::create_directories(folder / "screens/entry");
+  draw(stem);
+  run_result result = run({stem});
+  EXPECT_EQ(result.output, output_name(stem) + " has been written.\r\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(folder / output_name(stem)), GetParam().expected(stem, true));
+}
+
+TEST_P(program_run, output_that_cannot_be_created_is_reported) {
+  draw("form");
+  fs::create_directory(folder / output_name("form"));
+  run_result result = run({"form"});
+  EXPECT_EQ(result.output, "Not able to create " + output_name("form") + ",\r\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_TRUE(fs::is_directory(folder / output_name("form")));
+}
+
+TEST_P(program_run, full_device_is_reported_as_not_written) {
+  draw("form");
+  fs::create_symlink("/dev/full", folder / output_name("form"));
+  run_result result = run({"form"});
+  EXPECT_EQ(result.output, "Not able to write " + output_name("form") + ",\r\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_TRUE(fs::is_symlink(folder / output_name("form")));
+}
+
+TEST_P(program_run, half_written_file_is_removed) {
+  draw("form");
+  run_options options;
+  options.file_size_limit = 40;  // less than the head and the first pair
+  run_result result = run({"form"}, options);
+  EXPECT_EQ(result.output, "Not able to write " + output_name("form") + ",\r\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(fs::exists(folder / output_name("form")));
+}
+
+TEST_P(program_run, refused_completion_line_fails_the_run) {
+  draw("form");
+  run_options options;
+  options.stdout_path = "/dev/full";
+  EXPECT_EQ(run({"form"}, options).exit_status, 1);
+  EXPECT_EQ(read_file(folder / output_name("form")), GetParam().expected("form", true));
+}
+
+TEST_P(program_run, shipped_example_gives_the_shipped_output) {
+  const fs::path examples = PANEL_EXAMPLES_DIR;
+  for (const char* name : {"form.scr", "form.ent"}) fs::copy_file(examples / name, folder / name);
+  EXPECT_EQ(run({"form"}).exit_status, 0);
+  EXPECT_EQ(read_file(folder / output_name("form")), read_file(examples / output_name("form")));
+}
+
+INSTANTIATE_TEST_SUITE_P(programs, program_run,
+                         ::testing::Values(program_case{"panelpas", PANELPAS_PATH, ".inc", pascal_file},
+                                           program_case{"panelc", PANELC_PATH, ".h", c_file}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
