@@ -2,8 +2,14 @@
 // the status they exit with and the files they leave.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "testing/scratch.h"
 
@@ -179,6 +185,29 @@ TEST_P(program_run, refused_completion_line_fails_the_run) {
   options.stdout_path = "/dev/full";
   EXPECT_EQ(run({"form"}, options).exit_status, 1);
   EXPECT_EQ(read_file(folder / output_name("form")), GetParam().expected("form", true));
+}
+
+TEST_P(program_run, stops_reading_a_screen_that_never_ends) {
+  // A pipe that always has more to give: the run must finish anyway, having
+  // read no further than its 25 rows.
+  ASSERT_EQ(::mkfifo((folder / "endless.scr").c_str(), 0600), 0);
+  ::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([path = folder / "endless.scr"] {
+    int fd = ::open(path.c_str(), O_WRONLY);
+    std::string line(100, 'x');
+    line += "\r\n";
+    while (fd >= 0 && ::write(fd, line.data(), line.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  run_result result = run({"endless"});
+  writer.join();
+  EXPECT_EQ(result.exit_status, 0);
+  std::string file = read_file(folder / output_name("endless"));
+  // Each line of 100 wraps into rows of 80 and 20; row 25 is a row of 80.
+  std::size_t pairs = 0;
+  for (std::size_t at = file.find("(1,"); at != std::string::npos; at = file.find("(1,", at + 1)) ++pairs;
+  EXPECT_EQ(pairs, 25u);
 }
 
 TEST_P(program_run, shipped_example_gives_the_shipped_output) {

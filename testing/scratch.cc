@@ -37,8 +37,37 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
 
 namespace {
 
-[[noreturn]] void exec_child(const std::string& program, const std::vector<std::string>& args,
-                             const run_options& options, int output_fd) {
+// Everything the child needs is made before the fork, so that the child
+// only makes system calls.
+struct child_plan {
+  std::vector<std::string> arg_strings;
+  std::vector<std::string> env_strings;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+};
+
+child_plan plan_child(const std::string& program, const std::vector<std::string>& args,
+                      const run_options& options) {
+  child_plan plan;
+  plan.arg_strings.push_back(program);
+  plan.arg_strings.insert(plan.arg_strings.end(), args.begin(), args.end());
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string setting = *entry;
+    std::string name = setting.substr(0, setting.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& extra : options.environment) replaced |= extra.rfind(name, 0) == 0;
+    if (!replaced) plan.env_strings.push_back(setting);
+  }
+  plan.env_strings.insert(plan.env_strings.end(), options.environment.begin(),
+                          options.environment.end());
+  for (std::string& arg : plan.arg_strings) plan.argv.push_back(arg.data());
+  plan.argv.push_back(nullptr);
+  for (std::string& setting : plan.env_strings) plan.envp.push_back(setting.data());
+  plan.envp.push_back(nullptr);
+  return plan;
+}
+
+[[noreturn]] void exec_child(const child_plan& plan, const run_options& options, int output_fd) {
   if (::dup2(output_fd, STDOUT_FILENO) < 0) ::_exit(126);
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
   if (options.file_size_limit >= 0) {
@@ -48,30 +77,41 @@ namespace {
     ::signal(SIGXFSZ, SIG_IGN);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
   }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  ::execv(program.c_str(), argv.data());
+  ::execve(plan.argv[0], plan.argv.data(), plan.envp.data());
   ::_exit(127);
 }
 
 }  // namespace
+
+std::string find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = folders.find(':', start);
+    std::string folder = folders.substr(start, end - start);
+    std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
+}
 
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const run_options& options) {
   int pipe_fds[2] = {-1, -1};
   int output_fd;
   if (options.stdout_path.empty()) {
-    if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     output_fd = pipe_fds[1];
   } else {
-    output_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    output_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (output_fd < 0) throw std::runtime_error("cannot open " + options.stdout_path);
   }
+  child_plan plan = plan_child(program, args, options);
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) exec_child(program, args, options, output_fd);
+  if (child == 0) exec_child(plan, options, output_fd);
   ::close(output_fd);
   run_result result;
   if (pipe_fds[0] >= 0) {

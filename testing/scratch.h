@@ -31,12 +31,16 @@ struct run_options {
   std::filesystem::path directory;  // where the child runs
   std::string stdout_path;          // empty: capture standard output
   long file_size_limit = -1;        // RLIMIT_FSIZE in bytes; -1 leaves it
+  std::vector<std::string> environment;  // NAME=value pairs set in the child
 };
 
 struct run_result {
   int exit_status = -1;  // -1 when the child did not exit normally
   std::string output;    // captured standard output
 };
+
+// The full path of `name` found on PATH, or an empty string.
+std::string find_program(const std::string& name);
 
 // Runs `program` with `args` (argv[1] on) and waits for it.
 run_result run_program(const std::string& program, const std::vector<std::string>& args,

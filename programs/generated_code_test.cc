@@ -1,0 +1,294 @@
+// Compiles what panelpas and panelc write with real compilers, runs it, and
+// checks that it paints the screen that was drawn: the Pascal in a real
+// terminal (tmux), the C against a stand-in for the two console calls.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/cp437.h"
+#include "testing/grid_from.h"
+#include "testing/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+using screen_rows_text = std::vector<std::string>;
+
+constexpr int rows_compared = 25;
+
+std::string without_trailing_blanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The 25 rows the loader makes of `screen`, trailing blanks aside.
+screen_rows_text drawn_rows(const std::string& screen) {
+  layout_grid grid = grid_from(screen);
+  screen_rows_text rows;
+  for (int row = 1; row <= rows_compared; ++row) rows.push_back(without_trailing_blanks(grid.row_text(row)));
+  return rows;
+}
+
+// The first 25 lines of `text`, trailing blanks aside.
+screen_rows_text first_rows(const std::string& text) {
+  screen_rows_text rows;
+  std::istringstream lines(text);
+  std::string line;
+  while (rows.size() < rows_compared && std::getline(lines, line)) rows.push_back(without_trailing_blanks(line));
+  rows.resize(rows_compared);
+  return rows;
+}
+
+screen_rows_text as_utf8(screen_rows_text rows) {
+  for (std::string& row : rows) row = cp437_to_utf8(row);
+  return rows;
+}
+
+void expect_same_screen(const screen_rows_text& painted, const screen_rows_text& drawn) {
+  for (int row = 0; row < rows_compared; ++row)
+    EXPECT_EQ(painted[row], drawn[row]) << "row " << row + 1;
+}
+
+// Runs a tool that must succeed, failing the test with its output if not.
+bool run_tool(const std::string& program, const std::vector<std::string>& args,
+              const fs::path& folder, std::string* output = nullptr) {
+  run_options options;
+  options.directory = folder;
+  run_result result = run_program(program, args, options);
+  if (output != nullptr) *output = result.output;
+  EXPECT_EQ(result.exit_status, 0) << program << " failed:\n" << result.output;
+  return result.exit_status == 0;
+}
+
+// Draws `screen` (and `entry`) as shot.scr and shot.ent and generates from
+// them with `generator`.
+bool generate(const fs::path& folder, const char* generator, const std::string& screen,
+              const std::optional<std::string>& entry) {
+  write_file(folder / "shot.scr", screen);
+  if (entry) write_file(folder / "shot.ent", *entry);
+  return run_tool(generator, {"shot"}, folder);
+}
+
+// ---- Pascal: Free Pascal's crt unit in a tmux pane -------------------------
+
+const char pascal_main[] =
+    "program main;\n"
+    "uses crt;\n"
+    "{$I shot.inc}\n"
+    "begin\n"
+    "  ClrScr;\n"
+    "  shotScreen;\n"
+    "end.\n";
+
+// A tmux server of the test's own, killed however the test ends.
+class tmux_server {
+ public:
+  tmux_server(std::string tmux, std::string name) : tmux_(std::move(tmux)), name_(std::move(name)) {}
+  ~tmux_server() { run({"kill-server"}); }
+
+  run_result run(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"-u", "-L", name_, "-f", "/dev/null"});
+    run_options options;
+    options.environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
+    return run_program(tmux_, args, options);
+  }
+
+ private:
+  std::string tmux_;
+  std::string name_;
+};
+
+// Runs ./main in a detached pane of 80 by 26, one row more than the screen so
+// that writing row 25 cannot scroll it, and returns what the pane shows.
+std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder,
+                                             const std::string& server_name) {
+  tmux_server server(tmux, server_name);
+  std::string command = std::string("'") + CP437_PTY_PATH + "' 80 26 ./main; touch painted; exec sleep 60";
+  run_result started = server.run(
+      {"new-session", "-d", "-s", "paint", "-x", "80", "-y", "26", "-c", folder.string(), command});
+  if (started.exit_status != 0) return std::nullopt;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(folder / "painted")) {
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  run_result captured = server.run({"capture-pane", "-p", "-t", "paint"});
+  if (captured.exit_status != 0) return std::nullopt;
+  return captured.output;
+}
+
+std::string server_name() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = "panel-" + std::to_string(::getpid()) + "-" + test->name();
+  for (char& c : name)
+    if (c == '/') c = '-';
+  return name;
+}
+
+// What the Pascal that panelpas writes for `screen` shows in a terminal.
+std::optional<screen_rows_text> painted_by_pascal(const std::string& screen,
+                                                  const std::optional<std::string>& entry) {
+  std::string fpc = find_program("fpc");
+  std::string tmux = find_program("tmux");
+  if (fpc.empty() || tmux.empty()) return std::nullopt;
+  scratch_folder folder;
+  if (!generate(folder.path(), PANELPAS_PATH, screen, entry)) return screen_rows_text{};
+  write_file(folder / "main.pas", pascal_main);
+  if (!run_tool(fpc, {"-Mtp", "-vew", "main.pas"}, folder.path())) return screen_rows_text{};
+  std::optional<std::string> pane = paint_in_terminal(tmux, folder.path(), server_name());
+  EXPECT_TRUE(pane.has_value()) << "the program did not finish painting in tmux";
+  return first_rows(pane.value_or(""));
+}
+
+// ---- C: gcc and g++ against a stand-in for gotoxy and cputs ----------------
+
+// A console of 80 by 25 cells for the generated calls to write into; the
+// program prints its rows when the procedure has run.
+const char c_main[] =
+    "#include <stdio.h>\n"
+    "#include <string.h>\n"
+    "\n"
+    "static char panel[25][80];\n"
+    "static int cursor_column = 1, cursor_row = 1;\n"
+    "\n"
+    "static void gotoxy(int column, int row) {\n"
+    "  cursor_column = column;\n"
+    "  cursor_row = row;\n"
+    "}\n"
+    "\n"
+    "static int cputs(const char *text) {\n"
+    "  for (; *text != '\\0'; ++text) {\n"
+    "    if (cursor_row >= 1 && cursor_row <= 25 && cursor_column >= 1 && cursor_column <= 80)\n"
+    "      panel[cursor_row - 1][cursor_column - 1] = *text;\n"
+    "    if (++cursor_column > 80) {\n"
+    "      cursor_column = 1;\n"
+    "      ++cursor_row;\n"
+    "    }\n"
+    "  }\n"
+    "  return 0;\n"
+    "}\n"
+    "\n"
+    "#include \"shot.h\"\n"
+    "\n"
+    "int main(void) {\n"
+    "  int row;\n"
+    "  memset(panel, ' ', sizeof panel);\n"
+    "  shot_screen();\n"
+    "  for (row = 0; row < 25; ++row) {\n"
+    "    fwrite(panel[row], 1, 80, stdout);\n"
+    "    putchar('\\n');\n"
+    "  }\n"
+    "  return 0;\n"
+    "}\n";
+
+struct c_compiler {
+  const char* name;
+  std::vector<std::string> flags;
+};
+
+const c_compiler c_compilers[] = {
+    {"gcc", {"-std=c99", "-Wall", "-Wextra", "-Werror"}},
+    {"g++", {"-x", "c++", "-Wall", "-Werror"}},
+};
+
+// What the C that panelc writes for `screen` paints, once per compiler.
+std::vector<screen_rows_text> painted_by_c(const std::string& screen,
+                                           const std::optional<std::string>& entry) {
+  scratch_folder folder;
+  std::vector<screen_rows_text> paintings;
+  if (!generate(folder.path(), PANELC_PATH, screen, entry)) return paintings;
+  write_file(folder / "main.c", c_main);
+  for (const c_compiler& compiler : c_compilers) {
+    std::string path = find_program(compiler.name);
+    EXPECT_FALSE(path.empty()) << compiler.name << " not found";
+    if (path.empty()) continue;
+    std::vector<std::string> args = compiler.flags;
+    args.insert(args.end(), {"main.c", "-o", "main"});
+    std::string painted;
+    if (run_tool(path, args, folder.path()) && run_tool("./main", {}, folder.path(), &painted))
+      paintings.push_back(first_rows(painted));
+  }
+  return paintings;
+}
+
+// ---- Cases -----------------------------------------------------------------
+
+std::string numbered_lines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "Line " + std::to_string(i) + " of the screen\r\n";
+  return text;
+}
+
+struct paint_case {
+  const char* name;
+  std::string screen;
+  std::optional<std::string> entry;
+  friend void PrintTo(const paint_case& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<paint_case> paint_cases() {
+  const fs::path examples = PANEL_EXAMPLES_DIR;
+  const std::string digits = "1234567890";
+  std::string eighty;
+  for (int i = 0; i < 8; ++i) eighty += digits;
+  return {
+      {"example", read_file(examples / "form.scr"), read_file(examples / "form.ent")},
+      {"example_without_entry", read_file(examples / "form.scr"), std::nullopt},
+      {"leading_blanks_and_tabs", "   three\r\n\tone tab\r\nab\tcd\tef\r\n        eight\r\n\t\t\tx\r\n",
+       "   three  ____\r\n"},
+      {"trailing_blanks", "label:   \r\n      both sides      \r\n     \r\nend", std::nullopt},
+      {"lines_of_79_80_81", eighty.substr(0, 79) + "\r\n" + eighty + "\r\n" + eighty + "Z\r\nafter\r\n",
+       std::nullopt},
+      {"full_row_25", numbered_lines(24) + eighty + "\r\n", numbered_lines(24) + "row 25 marks\r\n"},
+      {"more_than_25_lines", numbered_lines(30), std::nullopt},
+      {"row_25_of_a_wrapped_long_line", numbered_lines(24) + eighty + eighty + "\r\n", std::nullopt},
+      {"punctuation", "{ not a comment } (* nor this *) /* nor this */ 100% ;:,.<>?!@#$^&*-_=+[]|~`\r\n",
+       std::nullopt},
+      {"code_page_437", " \x82t\x82 \x81" "ber \x9B \xB0\xB1\xB2\xDB \xC4\xC4\xB4 \xE1\xE6\xF8\r\n",
+       std::nullopt},
+  };
+}
+
+class generated_code : public ::testing::TestWithParam<paint_case> {};
+
+TEST_P(generated_code, pascal_paints_the_drawn_screen) {
+  std::optional<screen_rows_text> painted = painted_by_pascal(GetParam().screen, GetParam().entry);
+  if (!painted) GTEST_SKIP() << "fpc or tmux is not installed";
+  if (HasFailure()) return;
+  expect_same_screen(*painted, as_utf8(drawn_rows(GetParam().screen)));
+}
+
+TEST_P(generated_code, c_paints_the_drawn_screen) {
+  std::vector<screen_rows_text> paintings = painted_by_c(GetParam().screen, GetParam().entry);
+  ASSERT_EQ(paintings.size(), std::size(c_compilers));
+  for (const screen_rows_text& painted : paintings) expect_same_screen(painted, drawn_rows(GetParam().screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, generated_code, ::testing::ValuesIn(paint_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The README's advice: the user writes the quotes of the target language.
+
+TEST(quoting_advice, doubled_apostrophe_shows_one_in_pascal) {
+  std::optional<screen_rows_text> painted = painted_by_pascal("It''s done.\r\n", std::nullopt);
+  if (!painted) GTEST_SKIP() << "fpc or tmux is not installed";
+  if (HasFailure()) return;
+  EXPECT_EQ((*painted)[0], "It's done.");
+}
+
+TEST(quoting_advice, escaped_quote_and_backslash_show_in_c) {
+  for (const screen_rows_text& painted : painted_by_c("Say \\\"hi\\\" in C:\\\\DOS\r\n", std::nullopt))
+    EXPECT_EQ(painted[0], "Say \"hi\" in C:\\DOS");
+}
+
+}  // namespace
