@@ -1,0 +1,189 @@
+// libFuzzer target: any bytes as a screen file and, after the first "=ENT",
+// an entry file. Loads both, isolates the fields, writes the procedure in
+// both dialects and aborts when the output breaks what must always hold.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "emit/screen_procedure.h"
+#include "layout/data_fields.h"
+#include "layout/load_layout.h"
+
+namespace {
+
+constexpr std::string_view entry_marker = "=ENT";
+constexpr std::string_view stem = "fuzz";
+
+[[noreturn]] void fail(const char* what, std::string_view output) {
+  std::fprintf(stderr, "broken: %s\n--- output ---\n%.*s\n", what, static_cast<int>(output.size()),
+               output.data());
+  std::abort();
+}
+
+void require(bool holds, const char* what, std::string_view output) {
+  if (!holds) fail(what, output);
+}
+
+std::string generate(std::string_view screen_bytes, const std::string_view* entry_bytes,
+                     const output_dialect& dialect) {
+  layout_grid screen;
+  memory_byte_source screen_source(screen_bytes);
+  load_layout(screen, screen_source);
+  layout_grid entry;
+  if (entry_bytes != nullptr) {
+    memory_byte_source entry_source(*entry_bytes);
+    load_layout(entry, entry_source);
+    isolate_fields(entry, screen);
+  }
+  string_byte_sink sink;
+  dos_text_output out(sink);
+  bool written = write_screen_procedure(out, screen, entry_bytes ? &entry : nullptr, stem, dialect);
+  if (!written || !out.flush()) std::abort();
+  return sink.text;
+}
+
+// The text that `pattern` makes, with line ends as the output writes them.
+std::string expand(std::string_view pattern, std::string_view text = {}) {
+  std::string result;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern.substr(i, 2) == "%s") {
+      result += text;
+      ++i;
+    } else if (pattern[i] == '\n') {
+      result += "\r\n";
+    } else {
+      result += pattern[i];
+    }
+  }
+  return result;
+}
+
+// Reads the decimal number at `at`, moving past it; -1 if there is none.
+int read_number(std::string_view line, std::size_t& at) {
+  int value = 0;
+  std::size_t start = at;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9' && at - start < 4)
+    value = value * 10 + (line[at++] - '0');
+  return at == start ? -1 : value;
+}
+
+// Matches `line` against `pattern`, whose %d stand for numbers; the numbers
+// go to `numbers`. The pattern must hold no line end.
+bool match_numbers(std::string_view line, std::string_view pattern, std::vector<int>& numbers) {
+  numbers.clear();
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern.substr(i, 2) == "%d") {
+      int value = read_number(line, at);
+      if (value < 0) return false;
+      numbers.push_back(value);
+      ++i;
+    } else if (at >= line.size() || line[at++] != pattern[i]) {
+      return false;
+    }
+  }
+  return at == line.size();
+}
+
+struct parsed_output {
+  std::vector<std::vector<int>> pairs;   // column, row
+  std::vector<std::string> texts;        // the text of each pair
+  std::vector<std::vector<int>> fields;  // width, column, row
+};
+
+// Splits a drawing-pair template into its two lines.
+std::pair<std::string_view, std::string_view> pair_lines(std::string_view pattern) {
+  std::size_t end = pattern.find('\n');
+  std::string_view move = pattern.substr(0, end);
+  std::string_view text = pattern.substr(end + 1);
+  return {move, text.substr(0, text.size() - 1)};
+}
+
+parsed_output check_output(const std::string& output, const output_dialect& dialect) {
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    if (output[i] == '\n') require(i > 0 && output[i - 1] == '\r', "bare line feed", output);
+    if (output[i] == '\r') require(i + 1 < output.size() && output[i + 1] == '\n', "bare CR", output);
+    require(output[i] != '\0', "zero byte in the output", output);
+  }
+  std::string head = expand(dialect.procedure_head, stem);
+  std::string tail = expand(dialect.procedure_tail, stem);
+  require(output.size() >= head.size() + tail.size(), "output too short", output);
+  require(output.compare(0, head.size(), head) == 0, "no procedure head", output);
+  require(output.compare(output.size() - tail.size(), tail.size(), tail) == 0, "no tail", output);
+
+  std::vector<std::string_view> lines;
+  std::string_view body(output);
+  body = body.substr(head.size(), body.size() - head.size() - tail.size());
+  for (std::size_t start = 0; start < body.size();) {
+    std::size_t end = body.find("\r\n", start);
+    lines.push_back(body.substr(start, end - start));
+    start = end + 2;
+  }
+
+  parsed_output parsed;
+  auto [move_pattern, text_pattern] = pair_lines(dialect.drawing_pair);
+  std::size_t text_at = text_pattern.find("%s");
+  std::string_view text_open = text_pattern.substr(0, text_at);
+  std::string_view text_close = text_pattern.substr(text_at + 2);
+  std::string_view field_pattern(dialect.field_line);
+  field_pattern.remove_suffix(1);
+  std::vector<int> numbers;
+  std::size_t line = 0;
+  for (; line < lines.size() && match_numbers(lines[line], move_pattern, numbers); line += 2) {
+    require(line + 1 < lines.size(), "cursor move without text", output);
+    std::string_view text = lines[line + 1];
+    require(text.size() >= text_open.size() + text_close.size() && text.starts_with(text_open) &&
+                text.ends_with(text_close),
+            "malformed text output", output);
+    text = text.substr(text_open.size(), text.size() - text_open.size() - text_close.size());
+    int column = numbers[0], row = numbers[1];
+    require(column >= 1 && column <= 80 && row >= 1 && row <= 25, "pair out of range", output);
+    require(parsed.pairs.empty() || parsed.pairs.back()[1] < row, "rows out of order", output);
+    require(!text.empty() && text[0] != ' ', "text starts with a blank", output);
+    require(column + static_cast<int>(text.size()) - 1 <= 80, "text overruns its row", output);
+    parsed.pairs.push_back(numbers);
+    parsed.texts.emplace_back(text);
+  }
+  for (std::size_t first = line; line < lines.size(); ++line) {
+    std::string_view field_line = lines[line];
+    if (line == first) {
+      require(field_line.starts_with(dialect.field_heading), "no heading before the fields", output);
+      field_line.remove_prefix(std::string_view(dialect.field_heading).size());
+    }
+    require(match_numbers(field_line, field_pattern, numbers), "malformed field line", output);
+    int width = numbers[0], column = numbers[1], row = numbers[2];
+    require(width >= 1 && column >= 1 && row >= 1 && row <= 25 && column + width - 1 <= 80,
+            "field out of range", output);
+    if (!parsed.fields.empty()) {
+      const std::vector<int>& last = parsed.fields.back();
+      bool after = row > last[2] || (row == last[2] && column > last[1] + last[0]);
+      require(after, "fields overlap or out of reading order", output);
+    }
+    parsed.fields.push_back(numbers);
+  }
+  return parsed;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::size_t marker = input.find(entry_marker);
+  std::string_view screen = input.substr(0, marker);
+  std::string_view entry;
+  if (marker != std::string_view::npos) entry = input.substr(marker + entry_marker.size());
+  const std::string_view* entry_given = marker != std::string_view::npos ? &entry : nullptr;
+
+  std::string pascal = generate(screen, entry_given, pascal_dialect);
+  std::string c = generate(screen, entry_given, c_dialect);
+  parsed_output pascal_parsed = check_output(pascal, pascal_dialect);
+  parsed_output c_parsed = check_output(c, c_dialect);
+  require(pascal_parsed.pairs == c_parsed.pairs && pascal_parsed.texts == c_parsed.texts &&
+              pascal_parsed.fields == c_parsed.fields,
+          "the dialects disagree", pascal + c);
+  require(generate(screen, entry_given, pascal_dialect) == pascal, "second load differs", pascal);
+  return 0;
+}
