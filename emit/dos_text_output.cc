@@ -1,49 +1,64 @@
 #include "emit/dos_text_output.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
-void dos_text_output::put_byte(char byte) {
-  // Two free places keep a CR LF pair in one buffer.
-  if (sizeof buffer_ - used_ < 2) flush();
-  if (byte == '\n') buffer_[used_++] = '\r';
-  buffer_[used_++] = byte;
+void dos_text_output::put_run(std::string_view run) {
+  while (!run.empty()) {
+    if (used_ == sizeof buffer_) flush();
+    std::size_t count = std::min(run.size(), sizeof buffer_ - used_);
+    std::memcpy(buffer_ + used_, run.data(), count);
+    used_ += count;
+    run.remove_prefix(count);
+  }
 }
 
 void dos_text_output::put(std::string_view text) {
-  for (char byte : text) put_byte(byte);
+  for (;;) {
+    std::size_t line_end = text.find('\n');
+    put_run(text.substr(0, line_end));
+    if (line_end == std::string_view::npos) return;
+    put_run("\r\n");
+    text.remove_prefix(line_end + 1);
+  }
 }
 
 void dos_text_output::put_number(int number) {
   char digits[12];
-  int count = 0;
+  char* first = digits + sizeof digits;
   // Work on the negative side so that the most negative int needs no
   // special case.
   int rest = number < 0 ? number : -number;
   do {
-    digits[count++] = static_cast<char>('0' - rest % 10);
+    *--first = static_cast<char>('0' - rest % 10);
     rest /= 10;
   } while (rest != 0);
-  if (number < 0) put_byte('-');
-  while (count > 0) put_byte(digits[--count]);
+  if (number < 0) *--first = '-';
+  put_run(std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
 }
 
 void dos_text_output::format(const char* pattern, std::initializer_list<template_arg> args) {
   const template_arg* arg = args.begin();
-  for (const char* p = pattern; *p != '\0'; ++p) {
-    bool placeholder = p[0] == '%' && (p[1] == 'd' || p[1] == 's');
-    if (!placeholder) {
-      put_byte(*p);
-      continue;
-    }
+  std::string_view rest(pattern);
+  for (;;) {
+    std::size_t at = rest.find('%');
+    while (at != std::string_view::npos && at + 1 < rest.size() && rest[at + 1] != 'd' &&
+           rest[at + 1] != 's')
+      at = rest.find('%', at + 1);
+    if (at + 1 >= rest.size()) at = std::string_view::npos;
+    put(rest.substr(0, at));
+    if (at == std::string_view::npos) break;
     // The templates are fixed in the program; a mismatch is a bug in it.
-    if (arg == args.end() || arg->is_text() != (p[1] == 's')) std::abort();
-    if (arg->is_text()) {
+    bool text = rest[at + 1] == 's';
+    if (arg == args.end() || arg->is_text() != text) std::abort();
+    if (text) {
       put(arg->text());
     } else {
       put_number(arg->number());
     }
     ++arg;
-    ++p;
+    rest.remove_prefix(at + 2);
   }
 }
 

@@ -45,7 +45,8 @@ class dos_text_output {
   bool ok() const { return ok_; }
 
  private:
-  void put_byte(char byte);
+  // Copies `run`, which holds no line feed, into the buffer.
+  void put_run(std::string_view run);
 
   byte_sink& sink_;
   bool ok_ = true;

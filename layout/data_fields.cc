@@ -1,5 +1,7 @@
 #include "layout/data_fields.h"
 
+#include <algorithm>
+
 namespace {
 // The last row is never compared with the screen: whatever the entry file
 // holds there counts as marks, even where it repeats the screen.
@@ -14,10 +16,11 @@ void isolate_fields(layout_grid& entry, const layout_grid& screen) {
   for (int row = 1; row <= compared_rows; ++row) {
     char* marks = entry.row_text(row);
     const char* drawn = screen.row_text(row);
-    for (int i = 0; marks[i] != '\0' && drawn[i] != '\0'; ++i) {
-      if (marks[i] == drawn[i]) marks[i] = ' ';
-    }
-    drop_trailing_blanks(marks, entry.row_length(row));
+    int length = entry.row_length(row);
+    int compared = std::min(length, screen.row_length(row));
+    // Written as a select over the whole span so that it vectorizes.
+    for (int i = 0; i < compared; ++i) marks[i] = marks[i] == drawn[i] ? ' ' : marks[i];
+    drop_trailing_blanks(marks, length);
   }
 }
 

@@ -3,19 +3,21 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "layout/byte_source.h"
 
 class dos_text_input {
  public:
-  static constexpr int end_of_input = -1;
-
   explicit dos_text_input(byte_source& source) : source_(source) {}
 
-  // The next byte of the text as 0 to 255, or end_of_input.
-  int next();
+  // The next piece of the text: bytes as they stand, with no carriage return
+  // or Ctrl-Z among them. Empty once the input has ended. Handing out pieces
+  // rather than bytes lets the loader run over them in a tight loop.
+  std::string_view next_piece();
 
  private:
+  // Reads the next block; false at the end of the input.
   bool refill();
 
   byte_source& source_;

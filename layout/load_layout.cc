@@ -1,33 +1,60 @@
 #include "layout/load_layout.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "layout/dos_text_input.h"
 
 namespace {
-constexpr int line_feed = 0x0A;
-constexpr int tab = 0x09;
+constexpr char line_feed = 0x0A;
+constexpr char tab = 0x09;
 // Tab stops of a DOS text screen lie after every eighth column.
 constexpr int tab_width = 8;
+}  // namespace
+
+namespace {
+
+// How many bytes from the start of `piece`, at most `room`, hold neither a
+// line feed nor a tab and so go into the row as they stand.
+std::size_t plain_run(std::string_view piece, std::size_t room) {
+  std::size_t limit = piece.size() < room ? piece.size() : room;
+  std::size_t length = 0;
+  while (length < limit && piece[length] != line_feed && piece[length] != tab) ++length;
+  return length;
+}
+
 }  // namespace
 
 void load_layout(layout_grid& grid, byte_source& source) {
   dos_text_input input(source);
   int row = 1;
   int filled = 0;
-  for (int byte = input.next(); byte != dos_text_input::end_of_input; byte = input.next()) {
-    // A full row is ended only by the byte after it, so an 80-column line
-    // followed by its line feed fills exactly one row.
-    if (byte == line_feed || filled == screen_columns) {
-      if (row == screen_rows) return;
-      ++row;
-      filled = 0;
-      if (byte == line_feed) continue;
-    }
-    char* cells = grid.row_text(row);
-    if (byte == tab) {
-      int stop = (filled / tab_width + 1) * tab_width;
-      while (filled < stop) cells[filled++] = ' ';
-    } else {
-      cells[filled++] = static_cast<char>(byte);
+  char* cells = grid.row_text(row);
+  for (std::string_view piece = input.next_piece(); !piece.empty(); piece = input.next_piece()) {
+    while (!piece.empty()) {
+      char byte = piece.front();
+      // A full row is ended only by the byte after it, so an 80-column line
+      // followed by its line feed fills exactly one row.
+      if (byte == line_feed || filled == screen_columns) {
+        if (row == screen_rows) return;
+        cells = grid.row_text(++row);
+        filled = 0;
+        if (byte == line_feed) {
+          piece.remove_prefix(1);
+          continue;
+        }
+      }
+      if (byte == tab) {
+        int stop = (filled / tab_width + 1) * tab_width;
+        std::memset(cells + filled, ' ', stop - filled);
+        filled = stop;
+        piece.remove_prefix(1);
+        continue;
+      }
+      std::size_t length = plain_run(piece, screen_columns - filled);
+      std::memcpy(cells + filled, piece.data(), length);
+      filled += static_cast<int>(length);
+      piece.remove_prefix(length);
     }
   }
 }
