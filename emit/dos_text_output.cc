@@ -38,15 +38,23 @@ void dos_text_output::put_number(int number) {
   put_run(std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
 }
 
+namespace {
+
+// Where the next %d or %s of `rest` stands, or npos; any other '%' is text.
+std::size_t find_placeholder(std::string_view rest) {
+  for (std::size_t at = rest.find('%'); at != std::string_view::npos; at = rest.find('%', at + 1)) {
+    if (at + 1 < rest.size() && (rest[at + 1] == 'd' || rest[at + 1] == 's')) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 void dos_text_output::format(const char* pattern, std::initializer_list<template_arg> args) {
   const template_arg* arg = args.begin();
   std::string_view rest(pattern);
   for (;;) {
-    std::size_t at = rest.find('%');
-    while (at != std::string_view::npos && at + 1 < rest.size() && rest[at + 1] != 'd' &&
-           rest[at + 1] != 's')
-      at = rest.find('%', at + 1);
-    if (at + 1 >= rest.size()) at = std::string_view::npos;
+    std::size_t at = find_placeholder(rest);
     put(rest.substr(0, at));
     if (at == std::string_view::npos) break;
     // The templates are fixed in the program; a mismatch is a bug in it.
