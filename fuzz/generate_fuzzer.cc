@@ -27,14 +27,15 @@ void require(bool holds, const char* what, std::string_view output) {
   if (!holds) fail(what, output);
 }
 
+// Loads the files `chunk` bytes a read and writes the procedure.
 std::string generate(std::string_view screen_bytes, const std::string_view* entry_bytes,
-                     const output_dialect& dialect) {
+                     const output_dialect& dialect, std::size_t chunk = SIZE_MAX) {
   layout_grid screen;
-  memory_byte_source screen_source(screen_bytes);
+  memory_byte_source screen_source(screen_bytes, chunk);
   load_layout(screen, screen_source);
   layout_grid entry;
   if (entry_bytes != nullptr) {
-    memory_byte_source entry_source(*entry_bytes);
+    memory_byte_source entry_source(*entry_bytes, chunk);
     load_layout(entry, entry_source);
     isolate_fields(entry, screen);
   }
@@ -184,6 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(pascal_parsed.pairs == c_parsed.pairs && pascal_parsed.texts == c_parsed.texts &&
               pascal_parsed.fields == c_parsed.fields,
           "the dialects disagree", pascal + c);
-  require(generate(screen, entry_given, pascal_dialect) == pascal, "second load differs", pascal);
+  // Read again in short pieces, as from a pipe: nothing may change.
+  std::size_t chunk = size % 7 + 1;
+  require(generate(screen, entry_given, pascal_dialect, chunk) == pascal, "second load differs",
+          pascal);
   return 0;
 }

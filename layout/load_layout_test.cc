@@ -45,6 +45,17 @@ class load_layout_cases : public ::testing::TestWithParam<load_case> {};
 
 TEST_P(load_layout_cases, fills_the_rows) { expect_rows(grid_from(GetParam().input), GetParam().rows); }
 
+// Reads that end anywhere, even between a CR and its LF, change nothing.
+TEST_P(load_layout_cases, fills_the_rows_from_short_reads) {
+  for (std::size_t chunk : {1, 3, 81}) {
+    layout_grid grid;
+    memory_byte_source source(GetParam().input, chunk);
+    load_layout(grid, source);
+    SCOPED_TRACE("reads of " + std::to_string(chunk));
+    expect_rows(grid, GetParam().rows);
+  }
+}
+
 const std::string eighty(80, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
