@@ -1,9 +1,16 @@
+// The POSIX side of file_io.h. file_io_windows.cc is its Windows counterpart.
 #include "programs/file_io.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+program_arguments::program_arguments(int argc, char* argv[]) : pointers_(argv, argv + argc) {
+  pointers_.push_back(nullptr);
+}
+
+int standard_output() { return STDOUT_FILENO; }
 
 int open_for_reading(const char* path) {
   int fd;
@@ -25,6 +32,15 @@ int create_for_writing(const char* path) {
   while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+bool close_file(int fd) { return ::close(fd) == 0; }
+
+bool is_regular_file(int fd) {
+  struct stat status;
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool remove_file(const char* path) { return ::unlink(path) == 0; }
 
 std::size_t fd_byte_source::read(char* buffer, std::size_t size) {
   for (;;) {

@@ -2,8 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "emit/dos_text_output.h"
 #include "emit/screen_procedure.h"
@@ -15,7 +13,7 @@ namespace {
 
 // Writes one console message; false if standard output refused it.
 bool report(const char* pattern, std::initializer_list<template_arg> args) {
-  fd_byte_sink sink(STDOUT_FILENO);
+  fd_byte_sink sink(standard_output());
   dos_text_output console(sink);
   console.format(pattern, args);
   return console.flush();
@@ -28,17 +26,12 @@ int report_failure(const char* pattern, std::string_view file_name) {
 
 void close_input(int fd) {
   // Nothing read can be lost by a failed close, so there is nothing to report.
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0) close_file(fd);
 }
 
 void load_grid(layout_grid& grid, int fd) {
   fd_byte_source source(fd);
   load_layout(grid, source);
-}
-
-bool is_regular_file(int fd) {
-  struct stat status;
-  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // Writes the procedure to `fd` and closes it; on any failure a regular file
@@ -49,8 +42,8 @@ bool write_output(int fd, const std::string& name, const layout_grid& screen,
   dos_text_output out(sink);
   bool written = write_screen_procedure(out, screen, entry, stem, dialect) && out.flush();
   bool regular = is_regular_file(fd);
-  written = ::close(fd) == 0 && written;
-  if (!written && regular) ::unlink(name.c_str());
+  written = close_file(fd) && written;
+  if (!written && regular) remove_file(name.c_str());
   return written;
 }
 

@@ -15,6 +15,7 @@
 
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
+#include "testing/program_under_test.h"
 #include "testing/scratch.h"
 
 namespace {
@@ -76,7 +77,11 @@ bool generate(const fs::path& folder, const char* generator, const std::string& 
               const std::optional<std::string>& entry) {
   write_file(folder / "shot.scr", screen);
   if (entry) write_file(folder / "shot.ent", *entry);
-  return run_tool(generator, {"shot"}, folder);
+  run_options options;
+  options.directory = folder;
+  run_result result = run_under_test(generator, {"shot"}, options);
+  EXPECT_EQ(result.exit_status, 0) << generator << " failed:\n" << result.output;
+  return result.exit_status == 0;
 }
 
 // ---- Pascal: Free Pascal's crt unit in a tmux pane -------------------------

@@ -1,5 +1,6 @@
 #include "testing/scratch.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -67,8 +68,10 @@ child_plan plan_child(const std::string& program, const std::vector<std::string>
   return plan;
 }
 
-[[noreturn]] void exec_child(const child_plan& plan, const run_options& options, int output_fd) {
+[[noreturn]] void exec_child(const child_plan& plan, const run_options& options, int output_fd,
+                             int error_fd) {
   if (::dup2(output_fd, STDOUT_FILENO) < 0) ::_exit(126);
+  if (error_fd >= 0 && ::dup2(error_fd, STDERR_FILENO) < 0) ::_exit(126);
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
   if (options.file_size_limit >= 0) {
     rlimit limit{static_cast<rlim_t>(options.file_size_limit),
@@ -108,10 +111,14 @@ run_result run_program(const std::string& program, const std::vector<std::string
     output_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (output_fd < 0) throw std::runtime_error("cannot open " + options.stdout_path);
   }
+  // Standard error goes to a file, read when the child is done, so that
+  // neither pipe can fill while the other is read.
+  std::FILE* errors = options.capture_errors ? std::tmpfile() : nullptr;
+  if (options.capture_errors && errors == nullptr) throw std::runtime_error("tmpfile failed");
   child_plan plan = plan_child(program, args, options);
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) exec_child(plan, options, output_fd);
+  if (child == 0) exec_child(plan, options, output_fd, errors != nullptr ? ::fileno(errors) : -1);
   ::close(output_fd);
   run_result result;
   if (pipe_fds[0] >= 0) {
@@ -122,6 +129,13 @@ run_result run_program(const std::string& program, const std::vector<std::string
   }
   int status = 0;
   if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (errors != nullptr) {
+    std::rewind(errors);
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, errors)) > 0) result.errors.append(buffer, count);
+    std::fclose(errors);
+  }
   return result;
 }
 

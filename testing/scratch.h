@@ -32,11 +32,13 @@ struct run_options {
   std::string stdout_path;          // empty: capture standard output
   long file_size_limit = -1;        // RLIMIT_FSIZE in bytes; -1 leaves it
   std::vector<std::string> environment;  // NAME=value pairs set in the child
+  bool capture_errors = false;      // capture standard error too
 };
 
 struct run_result {
   int exit_status = -1;  // -1 when the child did not exit normally
   std::string output;    // captured standard output
+  std::string errors;    // captured standard error, when asked for
 };
 
 // The full path of `name` found on PATH, or an empty string.

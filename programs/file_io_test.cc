@@ -1,0 +1,104 @@
+// The programs' files on this system: names in UTF-8 reach the files of
+// those names, and bytes go in and out unchanged. Built for Windows too,
+// where both need work that POSIX does not.
+#include "programs/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bytes that a text mode would change: line ends, a Ctrl-Z, a zero byte.
+const std::string awkward_bytes = std::string("a\r\nb\nc\r\x1a" "d\0e\xff", 12);
+
+// As UTF-8 bytes; the names in the programs are.
+std::string utf8(const fs::path& path) {
+  std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+fs::path from_utf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+class file_io : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    folder = fs::temp_directory_path() / ("panel-file-io-" + std::to_string(tick));
+    fs::create_directory(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string read_all(int fd) {
+    fd_byte_source source(fd);
+    std::string text;
+    char buffer[5];  // several reads for each file
+    for (std::size_t count; (count = source.read(buffer, sizeof buffer)) > 0;) text.append(buffer, count);
+    return text;
+  }
+
+  fs::path folder;
+};
+
+// Plain, Latin-1 and Cyrillic letters, and a folder named in them.
+const char* const names[] = {"form", "caf\xC3\xA9", "\xD0\xB6\xD0\xB8\xD0\xB2",
+                             "Gr\xC3\xBC\xC3\x9F" "e/\xD0\xB6"};
+
+TEST_F(file_io, reads_the_file_a_utf8_name_names) {
+  for (const char* name : names) {
+    fs::path path = folder / from_utf8(name);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << awkward_bytes;
+    int fd = open_for_reading(utf8(path).c_str());
+    ASSERT_GE(fd, 0) << name;
+    EXPECT_EQ(read_all(fd), awkward_bytes) << name;
+    EXPECT_TRUE(close_file(fd));
+  }
+}
+
+TEST_F(file_io, creates_the_file_a_utf8_name_names) {
+  for (const char* name : names) {
+    fs::path path = folder / from_utf8(name);
+    fs::create_directories(path.parent_path());
+    int fd = create_for_writing(utf8(path).c_str());
+    ASSERT_GE(fd, 0) << name;
+    EXPECT_TRUE(is_regular_file(fd));
+    fd_byte_sink sink(fd);
+    EXPECT_TRUE(sink.write(awkward_bytes.data(), awkward_bytes.size()));
+    EXPECT_TRUE(close_file(fd));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), awkward_bytes) << name;
+  }
+}
+
+TEST_F(file_io, creating_empties_an_existing_file) {
+  fs::path path = folder / "old.inc";
+  std::ofstream(path, std::ios::binary) << std::string(1000, 'z');
+  int fd = create_for_writing(utf8(path).c_str());
+  ASSERT_GE(fd, 0);
+  fd_byte_sink sink(fd);
+  EXPECT_TRUE(sink.write("new", 3));
+  EXPECT_TRUE(close_file(fd));
+  EXPECT_EQ(fs::file_size(path), 3u);
+}
+
+TEST_F(file_io, a_folder_or_a_missing_file_cannot_be_read) {
+  EXPECT_EQ(open_for_reading(utf8(folder).c_str()), -1);
+  EXPECT_EQ(open_for_reading(utf8(folder / "missing.scr").c_str()), -1);
+  EXPECT_EQ(create_for_writing(utf8(folder / "no" / "such" / "folder.inc").c_str()), -1);
+}
+
+TEST_F(file_io, removes_a_file_by_its_utf8_name) {
+  fs::path path = folder / from_utf8(names[2]);
+  std::ofstream(path, std::ios::binary) << "x";
+  EXPECT_TRUE(remove_file(utf8(path).c_str()));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(remove_file(utf8(path).c_str()));
+}
+
+}  // namespace
