@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks what a user installs: package_test.sh install|man|deb BUILD_DIR SOURCE_DIR VERSION
+# or, in a Windows build, package_test.sh zip BUILD_DIR SOURCE_DIR VERSION RUNNER OBJDUMP
+# where RUNNER runs a Windows program (wine-run) and OBJDUMP reads its imports.
 # Exits 77 (skipped) when a tool it needs is not on the machine.
 set -euo pipefail
-check=$1 build=$2 source=$3 version=$4
+check=$1 build=$2 source=$3 version=$4 runner=${5:-} objdump=${6:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -15,7 +17,7 @@ runs_on_example() {
   local program=$1 extension=$2 folder
   folder=$(mktemp -d -p "$scratch")
   cp "$source/examples/form.scr" "$source/examples/form.ent" "$folder/"
-  (cd "$folder" && "$program" form >/dev/null) || fail "$program did not run"
+  (cd "$folder" && ${runner:+"$runner"} "$program" form >/dev/null) || fail "$program did not run"
   cmp "$folder/form$extension" "$source/examples/form$extension" || fail "$program wrote other bytes"
 }
 
@@ -72,6 +74,34 @@ deb)
   dpkg-deb --extract "$deb" "$scratch/unpacked"
   runs_on_example "$scratch/unpacked/usr/bin/panelpas" .inc
   runs_on_example "$scratch/unpacked/usr/bin/panelc" .h
+  ;;
+zip)
+  need cpack
+  (cd "$scratch" && cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
+  zip=$scratch/out/panelgen-$version-win64.zip
+  [ -f "$zip" ] || fail "no $zip"
+  (cd "$scratch" && cmake -E tar xf "$zip")
+  top=$scratch/panelgen-$version-win64
+  actual=$(cd "$top" && find . -type f | sort | tr '\n' ' ')
+  expected="./README.md ./panelc.exe ./panelc.html ./panelpas.exe ./panelpas.html "
+  [ -f "$source/LICENSE" ] && expected="./LICENSE.txt $expected"
+  [ "$actual" = "$expected" ] || fail "packaged files: $actual"
+  [ -f "$source/LICENSE" ] && { cmp "$top/LICENSE.txt" "$source/LICENSE" || fail "licence differs"; }
+  cmp "$top/README.md" "$source/README.md" || fail "README differs"
+  for program in panelpas panelc; do
+    grep -q "<b>$program</b>" "$top/$program.html" || fail "$program.html is not its manual page"
+    # Linked so that nothing beyond the system's own DLLs is needed.
+    dlls=$("$objdump" -p "$top/$program.exe" | sed -n 's/^.*DLL Name: //p' | tr 'A-Z' 'a-z')
+    [ -n "$dlls" ] || fail "$program.exe imports nothing: $objdump did not read it"
+    for dll in $dlls; do
+      case $dll in
+      kernel32.dll | msvcrt.dll | shell32.dll | user32.dll | advapi32.dll | ucrtbase.dll | api-ms-win-*) ;;
+      *) fail "$program.exe needs $dll, which Windows does not have" ;;
+      esac
+    done
+  done
+  runs_on_example "$top/panelpas.exe" .inc
+  runs_on_example "$top/panelc.exe" .h
   ;;
 *)
   fail "unknown check $check"
