@@ -28,4 +28,7 @@ endforeach()
 panel_restore_semicolons(EXAMPLE_OUTPUT)
 # Backslashes are roff escapes; none of the examples holds one.
 configure_file(${TEMPLATE} ${PAGE} @ONLY)
+# configure_file keeps an unchanged page as it was; the build needs it newer
+# than what it was made from.
+file(TOUCH ${PAGE})
 panel_gzip(${PAGE} ${PAGE}.gz)
