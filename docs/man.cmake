@@ -1,11 +1,11 @@
-# Makes panelpas.1 and panelc.1 from docs/panel.1.in, each with its own
+# Makes panelpas.1 and panelc.1 from docs/generator.1.in, each with its own
 # language, file kind and example, and their compressed copies for
 # installing. They are made when the project is built, so that editing the
 # source or an example remakes them on the next build.
 set(panel_man_dir ${CMAKE_INSTALL_MANDIR}/man1)
 
 # panel_man_page(PROGRAM FIELD VALUE ...): the page of PROGRAM, with the
-# values that panel.1.in leaves open.
+# values that generator.1.in leaves open.
 function(panel_man_page program)
   set(fields LANGUAGE KIND EXT ROUTINE PROC MOVE OUTPUT OTHER QUOTE_NOTE FIELD_OPEN COMPILE_EXAMPLE)
   cmake_parse_arguments(PARSE_ARGV 1 page "" "${fields}" "")
@@ -21,9 +21,9 @@ function(panel_man_page program)
   set(example ${PROJECT_SOURCE_DIR}/docs/example-${program}.txt)
   add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DSETTINGS=${page}.settings.cmake
-      -DTEMPLATE=${PROJECT_SOURCE_DIR}/docs/panel.1.in -DEXAMPLE=${example} -DPAGE=${page}
+      -DTEMPLATE=${PROJECT_SOURCE_DIR}/docs/generator.1.in -DEXAMPLE=${example} -DPAGE=${page}
       -P ${PROJECT_SOURCE_DIR}/docs/make_man_page.cmake
-    DEPENDS ${page}.settings.cmake ${PROJECT_SOURCE_DIR}/docs/panel.1.in ${example}
+    DEPENDS ${page}.settings.cmake ${PROJECT_SOURCE_DIR}/docs/generator.1.in ${example}
       ${PROJECT_SOURCE_DIR}/docs/make_man_page.cmake ${PROJECT_SOURCE_DIR}/cmake/text_files.cmake
     COMMENT "Making the manual page ${program}.1" VERBATIM)
   add_custom_target(${program}_man ALL DEPENDS ${page} ${page}.gz)
