@@ -7,11 +7,6 @@
 
 #include "layout/byte_source.h"
 
-// The two bytes that DOS text gives a meaning: a carriage return vanishes and
-// a Ctrl-Z ends the text.
-inline constexpr char dos_carriage_return = 0x0D;
-inline constexpr char dos_ctrl_z = 0x1A;
-
 class dos_text_input {
  public:
   explicit dos_text_input(byte_source& source) : source_(source) {}

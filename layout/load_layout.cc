@@ -58,8 +58,3 @@ void load_layout(layout_grid& grid, byte_source& source) {
     }
   }
 }
-
-bool layout_can_hold(unsigned char byte) {
-  char c = static_cast<char>(byte);
-  return c != '\0' && c != line_feed && c != tab && c != dos_carriage_return && c != dos_ctrl_z;
-}

@@ -9,8 +9,3 @@
 // next row; tabs advance to the next multiple of 8; nothing after the 25th
 // row is read. Read errors count as the end of the input.
 void load_layout(layout_grid& grid, byte_source& source);
-
-// Whether a row of a layout file can hold `byte`: a line feed ends the line,
-// a tab becomes blanks, a carriage return vanishes, a Ctrl-Z ends the file and
-// a zero byte ends the row's text, so none of these five can be stored.
-bool layout_can_hold(unsigned char byte);
