@@ -1,10 +1,13 @@
 // Helpers for tests that run the real programs: a scratch folder, whole-file
-// reads and writes, and a child process with its output captured.
+// reads and writes (testing/files.h), and a child process with its output
+// captured. POSIX only.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "testing/files.h"
 
 namespace testing_support {
 
@@ -23,9 +26,6 @@ class scratch_folder {
  private:
   std::filesystem::path path_;
 };
-
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& bytes);
 
 struct run_options {
   std::filesystem::path directory;  // where the child runs
