@@ -12,6 +12,8 @@
 
 #include <shellapi.h>
 
+#include <string_view>
+
 namespace {
 
 std::string utf8_from_wide(const wchar_t* wide) {
@@ -34,7 +36,36 @@ std::wstring wide_from_utf8(const char* text) {
   return wide;
 }
 
+bool same_letters(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+// Whether the system takes `path` for a device, whatever folder it names:
+// its last part, up to the first dot or colon and without trailing blanks,
+// is one of the names that DOS kept for devices. Such a name never reaches
+// a file, and opening COM1 or AUX can wait for ever.
+bool names_a_device(std::string_view path) {
+  std::size_t slash = path.find_last_of("/\\");
+  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  base = base.substr(0, base.find_first_of(".:"));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    if (same_letters(base, device)) return true;
+  if (base.size() < 4 || !(same_letters(base.substr(0, 3), "COM") || same_letters(base.substr(0, 3), "LPT")))
+    return false;
+  std::string_view number = base.substr(3);
+  // A digit, or the superscripts 1, 2 and 3 in UTF-8.
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
+         number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
 int open_wide(const char* path, int flags) {
+  if (names_a_device(path)) return -1;
   std::wstring wide = wide_from_utf8(path);
   if (wide.empty()) return -1;
   return ::_wopen(wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);

@@ -174,6 +174,26 @@ TEST_P(program_run, backslash_separates_folders_on_windows) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(read_file(folder / output_name("sub/form")), GetParam().expected("sub\\form", true));
 }
+
+TEST_P(program_run, a_device_name_cannot_name_a_screen_on_windows) {
+  // Windows takes these for devices in any folder and with any extension;
+  // the files of these names in the folder are never reached.
+  for (const std::string stem : {"NUL", "con", "Aux", "PRN", "COM1", "lpt9", "nul.form", "sub/CON",
+                                 "CONOUT$", "NUL "}) {
+    fs::create_directories((folder / stem).parent_path());
+    draw(stem);
+    run_result result = run({stem});
+    EXPECT_EQ(result.output, "Not able to open " + stem + ".scr,\r\n");
+    EXPECT_EQ(result.exit_status, 1) << stem;
+    EXPECT_FALSE(fs::exists(folder / output_name(stem))) << stem;
+  }
+  // Only the name itself is kept: these are files.
+  for (const std::string stem : {"NULL", "console", "COM10", "LPT", "form.nul"}) {
+    draw(stem);
+    EXPECT_EQ(run({stem}).exit_status, 0) << stem;
+    EXPECT_EQ(read_file(folder / output_name(stem)), GetParam().expected(stem, true));
+  }
+}
 #else
 TEST_P(program_run, backslash_is_part_of_a_posix_file_name) {
   fs::create_directory(folder / "sub");
@@ -182,6 +202,14 @@ TEST_P(program_run, backslash_is_part_of_a_posix_file_name) {
   EXPECT_EQ(run({"sub\\form"}).exit_status, 0);
   EXPECT_EQ(read_file(folder / output_name("sub\\form")), GetParam().expected("sub\\form", false));
   EXPECT_FALSE(fs::exists(folder / output_name("sub/form")));
+}
+
+TEST_P(program_run, windows_device_names_are_plain_files_on_posix) {
+  for (const std::string stem : {"NUL", "con", "COM1"}) {
+    draw(stem);
+    EXPECT_EQ(run({stem}).exit_status, 0) << stem;
+    EXPECT_EQ(read_file(folder / output_name(stem)), GetParam().expected(stem, true));
+  }
 }
 #endif
 
