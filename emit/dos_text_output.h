@@ -49,6 +49,8 @@ class dos_text_output {
   // Copies `run`, which holds no line feed, into the buffer. Most runs fit
   // in what is left of it, so that case is handled here, inline.
   void put_run(std::string_view run) {
+    // An empty view may hold no pointer at all, which memcpy must not get.
+    if (run.empty()) return;
     if (run.size() <= sizeof buffer_ - used_) {
       std::memcpy(buffer_ + used_, run.data(), run.size());
       used_ += run.size();
