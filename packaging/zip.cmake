@@ -18,7 +18,7 @@ function(panel_html_manual program)
   install(FILES ${html} DESTINATION .)
 endfunction()
 
-foreach(program panelpas panelc)
+foreach(program ${panel_installed_programs})
   panel_html_manual(${program})
 endforeach()
 install(FILES README.md DESTINATION .)
