@@ -3,19 +3,16 @@
 // terminal (tmux), the C against a stand-in for the two console calls.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
 #include "testing/scratch.h"
+#include "testing/tmux.h"
 
 namespace {
 
@@ -90,49 +87,15 @@ const char pascal_main[] =
     "  shotScreen;\n"
     "end.\n";
 
-// A tmux server of the test's own, killed however the test ends.
-class tmux_server {
- public:
-  tmux_server(std::string tmux, std::string name) : tmux_(std::move(tmux)), name_(std::move(name)) {}
-  ~tmux_server() { run({"kill-server"}); }
-
-  run_result run(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"-u", "-L", name_, "-f", "/dev/null"});
-    run_options options;
-    options.environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
-    return run_program(tmux_, args, options);
-  }
-
- private:
-  std::string tmux_;
-  std::string name_;
-};
-
-// Runs ./main in a detached pane of 80 by 26, one row more than the screen so
-// that writing row 25 cannot scroll it, and returns what the pane shows.
-std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder,
-                                             const std::string& server_name) {
-  tmux_server server(tmux, server_name);
-  std::string command = std::string("'") + CP437_PTY_PATH + "' 80 26 ./main; touch painted; exec sleep 60";
-  run_result started = server.run(
-      {"new-session", "-d", "-s", "paint", "-x", "80", "-y", "26", "-c", folder.string(), command});
-  if (started.exit_status != 0) return std::nullopt;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!fs::exists(folder / "painted")) {
-    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  run_result captured = server.run({"capture-pane", "-p", "-t", "paint"});
-  if (captured.exit_status != 0) return std::nullopt;
-  return captured.output;
-}
-
-std::string server_name() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "panel-" + std::to_string(::getpid()) + "-" + test->name();
-  for (char& c : name)
-    if (c == '/') c = '-';
-  return name;
+// Runs ./main through `panel run` in a detached pane of 80 by 26, one row
+// more than the screen so that writing row 25 cannot scroll it, and returns
+// what the pane shows.
+std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder) {
+  tmux_pane pane(tmux);
+  std::string command = std::string("'") + PANEL_PATH + "' run --rows=26 ./main; touch painted";
+  if (!pane.start(folder, 80, 26, command)) return std::nullopt;
+  if (!wait_until([&] { return fs::exists(folder / "painted"); })) return std::nullopt;
+  return pane.capture();
 }
 
 // What the Pascal that panelpas writes for `screen` shows in a terminal.
@@ -145,7 +108,7 @@ std::optional<screen_rows_text> painted_by_pascal(const std::string& screen,
   if (!generate(folder.path(), PANELPAS_PATH, screen, entry)) return screen_rows_text{};
   write_file(folder / "main.pas", pascal_main);
   if (!run_tool(fpc, {"-Mtp", "-vew", "main.pas"}, folder.path())) return screen_rows_text{};
-  std::optional<std::string> pane = paint_in_terminal(tmux, folder.path(), server_name());
+  std::optional<std::string> pane = paint_in_terminal(tmux, folder.path());
   EXPECT_TRUE(pane.has_value()) << "the program did not finish painting in tmux";
   return first_rows(pane.value_or(""));
 }
