@@ -368,12 +368,13 @@ pty_run_result run_on_pty(const pty_run_options& options) {
   descriptor report_read(exec_report[0]), report_write(exec_report[1]);
 
   // The program's terminal starts with the user's modes, where there is a
-  // user's terminal, and the requested size.
-  termios user_modes;
-  bool has_user_modes = ::tcgetattr(options.input_fd, &user_modes) == 0;
+  // user's terminal, and the requested size; the user's is raw from before
+  // the program starts.
+  raw_mode raw(options.input_fd);
+  termios user_modes = raw.saved();
   winsize size{options.size.rows, options.size.columns, 0, 0};
   int master = -1;
-  pid_t child = ::forkpty(&master, nullptr, has_user_modes ? &user_modes : nullptr, &size);
+  pid_t child = ::forkpty(&master, nullptr, raw.is_terminal() ? &user_modes : nullptr, &size);
   if (child < 0) {
     result.exit_status = 126;
     result.error = failure("cannot open a terminal for the program", errno);
@@ -408,7 +409,6 @@ pty_run_result run_on_pty(const pty_run_options& options) {
     result.error = failure("cannot set up the program's terminal", errno);
   }
 
-  raw_mode raw(options.input_fd);
   relay session(options, master, child, signals.fd(), raw.is_terminal());
   int status = session.run();
   result.exit_status = session.lost() ? 128 : shell_status(status);
