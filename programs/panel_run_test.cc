@@ -139,12 +139,15 @@ TEST(panel_run, exit_status_is_the_programs_as_a_shell_reports_it) {
   EXPECT_EQ(read_file(folder / "stderr"), "panel run: cannot run ./no-such-program: No such file or directory\n");
 }
 
-TEST(panel_run, arguments_after_the_program_are_its_own) {
+TEST(panel_run, arguments_after_the_program_are_its_own_and_options_are_checked) {
   scratch_folder folder;
   run_result run = shell(folder.path(), sh_quoted(panel_path) + " run --rows=3 echo --rows 5 -- x </dev/null");
   EXPECT_EQ(run.output, "--rows 5 -- x\r\n");
   run = shell(folder.path(), sh_quoted(panel_path) + " run --rows=3 --columns=7 stty size </dev/null");
   EXPECT_EQ(run.output, "3 7\r\n");
+  // Without any standard input, the program gets an empty one.
+  run = shell(folder.path(), sh_quoted(panel_path) + " run sh -c 'cat; echo x' <&-");
+  EXPECT_EQ(run.output, "x\r\n");
   run = shell(folder.path(), sh_quoted(panel_path) + " run --rows=0 true 2>&1 </dev/null; echo $?");
   EXPECT_NE(run.output.find("--rows"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.substr(run.output.size() - 2), "2\n");

@@ -1,8 +1,10 @@
 // panel run [--rows=N] [--columns=N] PROGRAM [ARG...]: runs a program written
 // for a DOS console on a terminal of its own, showing its code page 437
 // screen on the user's UTF-8 terminal.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,6 +22,16 @@ struct run_settings {
   unsigned short columns = 80;
   std::vector<std::string> command;
 };
+
+// A standard descriptor that is not open would be taken by the first one
+// the run opens: it reads as an empty file, or takes what is written.
+void open_standard_descriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
 
 }  // namespace
 
@@ -40,6 +52,7 @@ command_runner declare_run(CLI::App& app) {
       "escape sequences and control bytes pass unchanged. Typed characters reach it\n"
       "in code page 437. The exit status is PROGRAM's (128 + N when signal N ended it).");
   return [settings]() {
+    open_standard_descriptors();
     terminal::pty_run_options options;
     options.command = settings->command;
     options.size = {settings->rows, settings->columns};
