@@ -87,12 +87,22 @@ const char pascal_main[] =
     "  shotScreen;\n"
     "end.\n";
 
+#ifdef PANEL_PATH
+const std::string panel_path = PANEL_PATH;
+#else
+const std::string panel_path;  // panel is not built
+#endif
+
+// tmux, where both it and panel are there to run programs in a terminal, or
+// an empty string.
+std::string terminal_tmux() { return panel_path.empty() ? "" : find_program("tmux"); }
+
 // Runs ./main through `panel run` in a detached pane of 80 by 26, one row
 // more than the screen so that writing row 25 cannot scroll it, and returns
 // what the pane shows.
 std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder) {
   tmux_pane pane(tmux);
-  std::string command = std::string("'") + PANEL_PATH + "' run --rows=26 ./main; touch painted";
+  std::string command = "'" + panel_path + "' run --rows=26 ./main; touch painted";
   if (!pane.start(folder, 80, 26, command)) return std::nullopt;
   if (!wait_until([&] { return fs::exists(folder / "painted"); })) return std::nullopt;
   return pane.capture();
@@ -102,7 +112,7 @@ std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::
 std::optional<screen_rows_text> painted_by_pascal(const std::string& screen,
                                                   const std::optional<std::string>& entry) {
   std::string fpc = find_program("fpc");
-  std::string tmux = find_program("tmux");
+  std::string tmux = terminal_tmux();
   if (fpc.empty() || tmux.empty()) return std::nullopt;
   scratch_folder folder;
   if (!generate(folder.path(), PANELPAS_PATH, screen, entry)) return screen_rows_text{};
@@ -226,7 +236,7 @@ class generated_code : public ::testing::TestWithParam<paint_case> {};
 
 TEST_P(generated_code, pascal_paints_the_drawn_screen) {
   std::optional<screen_rows_text> painted = painted_by_pascal(GetParam().screen, GetParam().entry);
-  if (!painted) GTEST_SKIP() << "fpc or tmux is not installed";
+  if (!painted) GTEST_SKIP() << "fpc, tmux or panel is missing";
   if (HasFailure()) return;
   expect_same_screen(*painted, as_utf8(drawn_rows(GetParam().screen)));
 }
@@ -244,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(cases, generated_code, ::testing::ValuesIn(paint_cases(
 
 TEST(quoting_advice, doubled_apostrophe_shows_one_in_pascal) {
   std::optional<screen_rows_text> painted = painted_by_pascal("It''s done.\r\n", std::nullopt);
-  if (!painted) GTEST_SKIP() << "fpc or tmux is not installed";
+  if (!painted) GTEST_SKIP() << "fpc, tmux or panel is missing";
   if (HasFailure()) return;
   EXPECT_EQ((*painted)[0], "It's done.");
 }
@@ -291,8 +301,8 @@ screen_rows_text form_with(const std::string& screen, int column, int row, const
 TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
   const host_program& program = GetParam();
   std::string compiler = find_program(program.compiler);
-  std::string tmux = find_program("tmux");
-  if (compiler.empty() || tmux.empty()) GTEST_SKIP() << program.compiler << " or tmux is not installed";
+  std::string tmux = terminal_tmux();
+  if (compiler.empty() || tmux.empty()) GTEST_SKIP() << program.compiler << ", tmux or panel is missing";
   scratch_folder folder;
   const fs::path examples = PANEL_EXAMPLES_DIR;
   const std::string screen = read_file(examples / "form.scr");
@@ -303,7 +313,7 @@ TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
 
   tmux_pane pane(tmux);
   ASSERT_TRUE(pane.start(folder.path(), 80, 26,
-                         std::string("'") + PANEL_PATH + "' run " + program.binary + "; echo $? > status"));
+                         "'" + panel_path + "' run " + program.binary + "; echo $? > status"));
   // The form, and the cursor at the start of the first field, (21,4).
   auto shows = [&](const screen_rows_text& rows, std::pair<int, int> cursor) {
     return wait_until([&] { return first_rows(pane.capture()) == rows && pane.cursor() == cursor; });
