@@ -341,7 +341,7 @@ class relay {
 
 std::optional<window_size> terminal_size(int fd) {
   winsize size{};
-  if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return std::nullopt;
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
   return window_size{size.ws_row, size.ws_col};
 }
 

@@ -15,7 +15,7 @@ struct window_size {
 };
 
 // The size of the terminal that `fd` is open on, or nothing when it is no
-// terminal.
+// terminal or does not know its size (0 by 0).
 std::optional<window_size> terminal_size(int fd);
 
 struct pty_run_options {

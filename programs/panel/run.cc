@@ -48,9 +48,10 @@ command_runner declare_run(CLI::App& app) {
   // Everything after PROGRAM is its own, options too.
   app.positionals_at_end();
   app.footer(
-      "Bytes 0x80 to 0xFF that PROGRAM writes show as their code page 437 characters;\n"
-      "escape sequences and control bytes pass unchanged. Typed characters reach it\n"
-      "in code page 437. The exit status is PROGRAM's (128 + N when signal N ended it).");
+      "Bytes 0x80 to 0xFF that the program writes show as their code page 437\n"
+      "characters; escape sequences and control bytes pass unchanged. What is typed\n"
+      "reaches it in code page 437, and a character that has no form there is dropped.\n"
+      "The exit status is the program's, 128 + N when signal N ended it.");
   return [settings]() {
     open_standard_descriptors();
     terminal::pty_run_options options;
