@@ -32,6 +32,19 @@ TEST(panel, help_lists_every_command_and_exits_0) {
   }
 }
 
+TEST(panel, help_names_the_commands_that_need_a_posix_terminal) {
+  run_result help = panel({"--help"});
+  EXPECT_NE(help.output.find("\nNeeding a POSIX terminal, and so not in panel for Windows: run.\n"),
+            std::string::npos)
+      << help.output;
+#ifdef PANEL_WINDOWS_PROGRAMS
+  EXPECT_EQ(help.output.find("\n  run "), std::string::npos) << help.output;
+  EXPECT_EQ(panel({"run", "./main"}).exit_status, 2);
+#else
+  EXPECT_NE(help.output.find("\n  run "), std::string::npos) << help.output;
+#endif
+}
+
 TEST(panel, help_of_one_command) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"help", "help"}, {"help", "--help"}}) {
