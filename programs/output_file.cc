@@ -1,12 +1,16 @@
 #include "programs/output_file.h"
 
-#include <atomic>
-#include <cerrno>
-#include <climits>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <string_view>
 
 #include "programs/file_io.h"
 
@@ -91,9 +95,30 @@ void unregister_pending(const char* path) {
 // ---- Names ----------------------------------------------------------------------
 
 // The folder part of `path` with its slash, "" for a name without one.
-std::string folder_of(const std::string& path) {
+std::string_view folder_of(std::string_view path) {
   std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  return slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Puts the name of a new file beside `target` into `name`: hidden, named
+// after the target, this process and `attempt`, and short enough for any
+// folder entry. False if it does not fit. Uses no heap, as a run of the
+// generators allocates nothing else.
+bool name_new_file(char (&name)[PATH_MAX], std::string_view target, int attempt) {
+  std::string_view folder = folder_of(target);
+  char numbers[32];
+  char* end = std::to_chars(numbers, numbers + 12, ::getpid()).ptr;
+  *end++ = '-';
+  end = std::to_chars(end, numbers + sizeof numbers, attempt).ptr;
+  const std::string_view parts[] = {folder, ".", target.substr(folder.size(), 200), ".",
+                                    std::string_view(numbers, end - numbers)};
+  char* at = name;
+  for (std::string_view part : parts) {
+    if (part.size() >= static_cast<std::size_t>(name + PATH_MAX - at)) return false;
+    at = std::copy(part.begin(), part.end(), at);
+  }
+  *at = '\0';
+  return true;
 }
 
 // The name that `path` stands for once the symbolic links in its last part
@@ -105,8 +130,8 @@ std::string resolve_links(std::string path) {
     ssize_t size = ::readlink(path.c_str(), target, sizeof target);
     if (size < 0) return errno == EINVAL || errno == ENOENT ? path : "";
     if (size == sizeof target) return "";
-    std::string next(target, static_cast<std::size_t>(size));
-    path = next.front() == '/' ? next : folder_of(path) + next;
+    std::string_view next(target, static_cast<std::size_t>(size));
+    path = next.front() == '/' ? std::string(next) : std::string(folder_of(path)).append(next);
   }
   return "";
 }
@@ -137,7 +162,6 @@ void fail_writes_instead_of_dying() {
 }
 
 bool output_file::checked_sink::write(const char* bytes, std::size_t size) {
-  wrote = wrote || size > 0;
   failed = failed || fd < 0 || !fd_byte_sink(fd).write(bytes, size);
   return !failed;
 }
@@ -168,27 +192,18 @@ output_opening output_file::prepare(const char* path, std::initializer_list<int>
 }
 
 bool output_file::open_replacement(const std::string& target, const struct stat* old) {
-  if (target.empty()) return false;
-  std::string folder = folder_of(target);
-  // Hidden, named after the target and this process; short enough for any
-  // folder entry.
-  std::string prefix = folder + "." + target.substr(folder.size(), 200) + "." + std::to_string(::getpid()) + "-";
   cleanup_signals_blocked blocked;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = prefix + std::to_string(attempt);
-    int fd = open_file(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (target.empty() || !register_pending(new_path_)) return false;
+  for (int attempt = 0; attempt < 100 && name_new_file(new_path_, target, attempt); ++attempt) {
+    int fd = open_file(new_path_, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return false;
-    new_path_ = std::move(name);
+    if (fd < 0) break;
     target_ = target;
     sink_.fd = fd;
     if (old != nullptr && !keep_owner_and_mode(fd, *old)) sink_.failed = true;
-    if (register_pending(new_path_.c_str())) return true;
-    ::close(fd);
-    ::unlink(new_path_.c_str());
-    sink_ = {};
-    return false;
+    return true;
   }
+  unregister_pending(new_path_);
   return false;
 }
 
@@ -200,11 +215,13 @@ bool output_file::finish(bool keep) {
   if (sink_.fd < 0) return false;
   bool ok = keep && !sink_.failed;
   if (method_ == method::in_place) {
+    // Every write went on from the start of the file, so the offset tells
+    // how much of the old content has been written over.
     off_t end = ::lseek(sink_.fd, 0, SEEK_CUR);
     ok = ok && end >= 0 && ::ftruncate(sink_.fd, end) == 0;
-    // What was written over the old content cannot be undone; a file cut to
-    // nothing cannot be mistaken for a complete one.
-    if (!ok && sink_.wrote && ::ftruncate(sink_.fd, 0) != 0) {
+    // That cannot be undone, but a file cut to nothing cannot be mistaken
+    // for a complete one.
+    if (!ok && end != 0 && ::ftruncate(sink_.fd, 0) != 0) {
       // Nothing more can be done for it.
     }
   }
@@ -212,9 +229,9 @@ bool output_file::finish(bool keep) {
   sink_ = {};
   if (method_ == method::replace) {
     cleanup_signals_blocked blocked;
-    ok = ok && ::rename(new_path_.c_str(), target_.c_str()) == 0;
-    if (!ok) ::unlink(new_path_.c_str());
-    unregister_pending(new_path_.c_str());
+    ok = ok && ::rename(new_path_, target_.c_str()) == 0;
+    if (!ok) ::unlink(new_path_);
+    unregister_pending(new_path_);
   }
   return ok;
 }

@@ -4,6 +4,7 @@
 // interrupted, the old file stays exactly as it was.
 #pragma once
 
+#include <climits>
 #include <initializer_list>
 #include <string>
 
@@ -37,27 +38,37 @@ class output_file final {
   // Abandons whatever was not committed.
   ~output_file();
 
-  // Prepares to write `path`. Through a symbolic link the file it names is
-  // the target, and the link stays. Refuses (same_as_input) when `path`
-  // names the same file as one of `inputs`, open descriptors (-1 is
-  // skipped). A target that exists must be writable (else cannot_create).
-  // While a replacement is pending, SIGINT, SIGTERM and SIGHUP remove the
-  // new file before the program dies of them as it would have.
+  // Prepares to write `path`, once per object. Through a symbolic link the
+  // file it names is the target, and the link stays. Refuses (same_as_input)
+  // when `path` names the same file as one of `inputs`, open descriptors
+  // (-1 is skipped). A target that exists must be writable, else
+  // cannot_create, as when its folder is missing or it is a directory.
+  // Opening a FIFO waits for its reader, as open(2) does.
+  //
+  // Replacing, the new file is made now, hidden beside the target
+  // (.NAME.PID-N), with the target's permission bits, and its owner and
+  // group where the system allows (a new target gets 0666 less the umask).
+  // While it is pending, SIGINT, SIGTERM and SIGHUP remove it and then do
+  // what they did before (by default, end the program by that signal); a
+  // signal that was ignored stays ignored. Up to four replacements may be
+  // pending at once; further ones, like a folder that takes no new file, are
+  // written in place.
   output_opening prepare(const char* path, std::initializer_list<int> inputs);
 
   method how() const { return method_; }
   // Where the bytes go once prepare() returned ready. A failed write makes
-  // commit() fail even if the caller goes on.
+  // commit() fail even if the caller goes on. Flush any buffer of your own
+  // into it before commit().
   byte_sink& sink() { return sink_; }
 
   // Puts what was written in place: closes the file and, when replacing,
-  // gives it the old file's permission bits (a new file keeps 0666 less the
-  // umask) and renames it over the target. False if any write, the close or
-  // the rename failed; the target is then as it was, except in_place, where
-  // a file already written over is cut to nothing rather than left mixed.
+  // renames it over the target. False if any write, the close or the rename
+  // failed, or if nothing is prepared (any more); the target is then as it
+  // was, except in_place, where a file already written over is cut to
+  // nothing rather than left mixed.
   bool commit();
   // Gives up: the new file is removed and the target stays as it was (in
-  // place, as described for commit()).
+  // place, as for a failed commit()).
   void abandon();
 
  private:
@@ -67,7 +78,6 @@ class output_file final {
     bool write(const char* bytes, std::size_t size) override;
     int fd = -1;
     bool failed = false;
-    bool wrote = false;
   };
 
   // Makes the new file beside `target`, with the owner and mode of `old`
@@ -77,6 +87,6 @@ class output_file final {
 
   method method_ = method::direct;
   checked_sink sink_;
-  std::string target_;    // what a replacement is renamed to
-  std::string new_path_;  // the new file while a replacement is pending
+  std::string target_;           // what a replacement is renamed to
+  char new_path_[PATH_MAX] = {};  // the new file while a replacement is pending
 };
