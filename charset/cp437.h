@@ -1,0 +1,44 @@
+// Code page 437, the character set of a DOS screen, and UTF-8, the character
+// set of today's terminals and editors: the one table between the two.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cp437 {
+
+// The character a DOS screen shows for `byte`. Bytes 0x01 to 0x1F and 0x7F
+// have glyphs of their own on a DOS screen (a smiling face, a note, a small
+// house), which a console acts on instead of showing when they are written
+// as text; the zero byte shows as a blank.
+char32_t glyph(unsigned char byte);
+
+// The UTF-8 bytes of glyph(byte), one to three of them.
+std::string_view glyph_utf8(unsigned char byte);
+
+// The byte whose glyph is `code_point`, or -1 when code page 437 has none.
+// Code points below 0x80 are their own bytes, so control characters (line
+// feed, tab, carriage return) stay what they are; the DOS glyphs of 0x01 to
+// 0x1F and 0x7F give those bytes too, and a few look-alike letters (Greek
+// beta for sharp s, micro sign and Greek mu, ohm and omega) give the byte
+// that shows them.
+int byte_for(char32_t code_point);
+
+// One character decoded from the front of some UTF-8 text.
+struct utf8_char {
+  char32_t code_point;
+  std::size_t length;  // bytes taken; 0 when the front is not valid UTF-8
+};
+
+// Decodes the first character of `text`, which must not be empty. Rejects
+// overlong forms, surrogates and code points past U+10FFFF.
+utf8_char decode_utf8(std::string_view text);
+
+// Appends the UTF-8 form of `code_point` to `out`.
+void append_utf8(std::string& out, char32_t code_point);
+
+// The UTF-8 form of `bytes` read as code page 437, every byte as its glyph.
+std::string to_utf8(std::string_view bytes);
+
+}  // namespace cp437

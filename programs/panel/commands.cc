@@ -1,0 +1,18 @@
+// The table of panel's commands: one row each.
+#include "programs/panel/command.h"
+
+namespace panel {
+
+command_runner declare_help(CLI::App& app);
+
+namespace {
+
+const command table[] = {
+    {"help", "show the help of panel or of one of its commands", declare_help},
+};
+
+}  // namespace
+
+std::span<const command> commands() { return table; }
+
+}  // namespace panel

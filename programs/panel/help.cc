@@ -1,0 +1,30 @@
+// panel help [COMMAND]: the same text as `panel --help` or `panel COMMAND --help`.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "programs/panel/command.h"
+
+namespace panel {
+
+command_runner declare_help(CLI::App& app) {
+  auto topic = std::make_shared<std::string>();
+  app.add_option("command", *topic, "the command to show the help of");
+  return [&app, topic]() {
+    CLI::App* panel = app.get_parent();
+    if (topic->empty()) {
+      std::cout << panel->get_formatter()->make_help(panel, "panel", CLI::AppFormatMode::Normal);
+      return exit_ok;
+    }
+    for (CLI::App* sub : panel->get_subcommands({})) {
+      if (sub->get_name() == *topic) {
+        std::cout << sub->help("panel");
+        return exit_ok;
+      }
+    }
+    std::cerr << "panel help: '" << *topic << "' is not a panel command; see 'panel --help'\n";
+    return exit_usage;
+  };
+}
+
+}  // namespace panel

@@ -1,0 +1,75 @@
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "programs/panel/command.h"
+
+#ifndef PANEL_VERSION
+#error "PANEL_VERSION must be set by the build"
+#endif
+
+namespace panel {
+
+namespace {
+
+bool is_command(std::string_view name) {
+  for (const command& c : commands()) {
+    if (name == c.name) return true;
+  }
+  return false;
+}
+
+// The help of the command that was being parsed, or of panel itself.
+std::string hint_for(const CLI::App& app) {
+  for (const CLI::App* sub : app.get_subcommands()) {
+    return "see 'panel " + sub->get_name() + " --help'";
+  }
+  return "see 'panel --help'";
+}
+
+}  // namespace
+
+int run_panel(int argc, const char* const argv[]) {
+  CLI::App app("See, check and turn into code the text-mode screens drawn in NAME.scr and NAME.ent.",
+               "panel");
+  app.set_version_flag("--version", "panel " PANEL_VERSION, "show the version and stop");
+  app.require_subcommand(1);
+  app.fallthrough(false);
+  app.footer("Run 'panel COMMAND --help' for the options of one command.");
+  std::vector<command_runner> runners;
+  std::vector<CLI::App*> subs;
+  for (const command& c : commands()) {
+    CLI::App* sub = app.add_subcommand(c.name, c.summary);
+    runners.push_back(c.declare(*sub));
+    subs.push_back(sub);
+  }
+
+  // An unknown command is named as such, rather than as a stray argument.
+  if (argc >= 2 && argv[1][0] != '-' && !is_command(argv[1])) {
+    std::cerr << "panel: '" << argv[1] << "' is not a panel command; see 'panel --help'\n";
+    return exit_usage;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return exit_ok;
+  } catch (const CLI::Success& e) {
+    // --help of a command, or --version.
+    return app.exit(e) == 0 ? exit_ok : exit_usage;
+  } catch (const CLI::ParseError& e) {
+    if (argc < 2) {
+      std::cerr << app.help();
+      return exit_usage;
+    }
+    std::cerr << "panel: " << e.what() << "; " << hint_for(app) << "\n";
+    return exit_usage;
+  }
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    if (subs[i]->parsed()) return runners[i]();
+  }
+  return exit_usage;
+}
+
+}  // namespace panel
