@@ -50,6 +50,8 @@ extern "C" void remove_pending_and_die(int signal) {
 void take_over_signals() {
   struct sigaction action = {};
   action.sa_handler = remove_pending_and_die;
+  // Where the signal did not end the program, what it interrupted goes on.
+  action.sa_flags = SA_RESTART;
   ::sigfillset(&action.sa_mask);
   for (int i = 0; i < cleanup_signal_count; ++i) {
     if (taken_over[i]) continue;
