@@ -4,15 +4,14 @@
 // characters that the system's file names are made of.
 #include "programs/file_io.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
 
 #include <shellapi.h>
-
-#include <string_view>
 
 namespace {
 
@@ -50,7 +49,7 @@ bool same_letters(std::string_view text, std::string_view upper) {
 // is one of the names that DOS kept for devices. Such a name never reaches
 // a file, and opening COM1 or AUX can wait for ever.
 bool names_a_device(std::string_view path) {
-  std::size_t slash = path.find_last_of("/\\");
+  std::size_t slash = path.find_last_of(folder_separators);
   std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
   base = base.substr(0, base.find_first_of(".:"));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
@@ -64,16 +63,53 @@ bool names_a_device(std::string_view path) {
          number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
-int open_wide(const char* path, int flags) {
-  if (names_a_device(path)) return -1;
-  std::wstring wide = wide_from_utf8(path);
-  if (wide.empty()) return -1;
-  return ::_wopen(wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+// The errno value nearest to the system's last error.
+int errno_from_last_error() {
+  switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    default:
+      return EACCES;
+  }
 }
 
-bool has_type(int fd, unsigned type) {
-  struct _stat64 status;
-  return ::_fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == type;
+// Opens `path` with CreateFileW. Every file is shared for deleting too, so
+// that the cleanup after Ctrl-C can remove a new file that is still open.
+HANDLE open_handle(const char* path, DWORD access, DWORD disposition, DWORD flags = 0) {
+  std::wstring wide = wide_from_utf8(path);
+  if (wide.empty() || names_a_device(path)) {
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  return ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+}
+
+bool fill_facts(HANDLE handle, file_facts& facts) {
+  facts = {};
+  // A device or a pipe has no place on a volume: it is there, but no file.
+  if (::GetFileType(handle) != FILE_TYPE_DISK) return true;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!::GetFileInformationByHandle(handle, &information)) return false;
+  facts.regular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  facts.identified = true;
+  facts.volume = information.dwVolumeSerialNumber;
+  facts.index = (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
+                information.nFileIndexLow;
+  return true;
+}
+
+BOOL WINAPI on_console_event(DWORD);
+void (*volatile cleanup_function)() = nullptr;
+
+BOOL WINAPI on_console_event(DWORD) {
+  if (cleanup_function != nullptr) cleanup_function();
+  return FALSE;  // on to the next handler, by default the end of the program
 }
 
 }  // namespace
@@ -94,26 +130,45 @@ program_arguments::program_arguments(int argc, char* argv[]) {
 
 int standard_output() { return 1; }
 
-int open_for_reading(const char* path) {
-  int fd = open_wide(path, _O_RDONLY);
-  if (fd < 0) return -1;
-  // A directory holds no text; treat it as missing.
-  if (has_type(fd, _S_IFDIR)) {
-    ::_close(fd);
+// ---- Files ---------------------------------------------------------------------
+
+int open_file(const char* path, int flags, int) {
+  DWORD access = (flags & O_ACCMODE) == O_RDONLY ? GENERIC_READ : GENERIC_WRITE;
+  DWORD disposition = OPEN_EXISTING;
+  if ((flags & O_CREAT) && (flags & O_EXCL)) {
+    disposition = CREATE_NEW;
+  } else if (flags & O_CREAT) {
+    disposition = flags & O_TRUNC ? CREATE_ALWAYS : OPEN_ALWAYS;
+  }
+  HANDLE handle = open_handle(path, access, disposition);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = errno_from_last_error();
     return -1;
   }
+  // O_TRUNC empties a file, and leaves a device or a pipe alone, as on POSIX.
+  if ((flags & O_TRUNC) && !(flags & O_CREAT) && ::GetFileType(handle) == FILE_TYPE_DISK &&
+      !::SetEndOfFile(handle)) {
+    errno = errno_from_last_error();
+    ::CloseHandle(handle);
+    return -1;
+  }
+  int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle),
+                             ((flags & O_ACCMODE) == O_RDONLY ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+  if (fd < 0) ::CloseHandle(handle);
   return fd;
 }
 
-int create_for_writing(const char* path) { return open_wide(path, _O_WRONLY | _O_CREAT | _O_TRUNC); }
+int open_for_reading(const char* path) {
+  // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS, so it
+  // counts as missing.
+  return open_file(path, O_RDONLY);
+}
 
 bool close_file(int fd) { return ::_close(fd) == 0; }
 
-bool is_regular_file(int fd) { return has_type(fd, _S_IFREG); }
-
 bool remove_file(const char* path) {
   std::wstring wide = wide_from_utf8(path);
-  return !wide.empty() && ::_wunlink(wide.c_str()) == 0;
+  return !wide.empty() && ::DeleteFileW(wide.c_str());
 }
 
 std::size_t fd_byte_source::read(char* buffer, std::size_t size) {
@@ -129,4 +184,71 @@ bool fd_byte_sink::write(const char* bytes, std::size_t size) {
     size -= static_cast<std::size_t>(count);
   }
   return true;
+}
+
+// ---- What replacing a file needs -----------------------------------------------
+
+bool facts_of_path(const char* path, file_facts& facts) {
+  if (names_a_device(path)) {
+    facts = {};  // there, but not a file
+    return true;
+  }
+  // No access asked for, so that any file (and a folder) opens to be looked at.
+  HANDLE handle = open_handle(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = errno_from_last_error();
+    return false;
+  }
+  bool known = fill_facts(handle, facts);
+  ::CloseHandle(handle);
+  if (!known) errno = EACCES;
+  return known;
+}
+
+bool facts_of_file(int fd, file_facts& facts) {
+  HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  return handle != INVALID_HANDLE_VALUE && fill_facts(handle, facts);
+}
+
+bool may_write(const char* path) {
+  std::wstring wide = wide_from_utf8(path);
+  DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+std::string follow_links(const std::string& path) {
+  // Replacing a symbolic link on Windows replaces the link itself; Wine
+  // shows the links of the Unix file system as the files they name.
+  return path;
+}
+
+bool take_mode_of(int, const file_facts&) {
+  // The new file gets the permissions its folder gives; the old one's
+  // read-only attribute is not set, or it could not be replaced.
+  return true;
+}
+
+long long write_offset(int fd) { return ::_lseeki64(fd, 0, SEEK_CUR); }
+
+bool cut_file(int fd, long long size) { return ::_chsize_s(fd, size) == 0; }
+
+bool replace_file(const char* from, const char* to) {
+  std::wstring wide_from = wide_from_utf8(from);
+  std::wstring wide_to = wide_from_utf8(to);
+  return !wide_from.empty() && !wide_to.empty() &&
+         ::MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+long process_number() { return static_cast<long>(::GetCurrentProcessId()); }
+
+// ---- Signals -----------------------------------------------------------------
+
+void fail_writes_instead_of_dying() {
+  // A write to a pipe that nobody reads fails, and there is no file-size
+  // limit: nothing ends the program for a write.
+}
+
+void clean_up_when_interrupted(void (*clean_up)()) {
+  if (cleanup_function == nullptr) ::SetConsoleCtrlHandler(on_console_event, TRUE);
+  cleanup_function = clean_up;
 }
