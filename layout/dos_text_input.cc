@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "layout/text_bytes.h"
+
 namespace {
-constexpr char carriage_return = 0x0D;
-constexpr char ctrl_z = 0x1A;
+using text_bytes::carriage_return;
+using text_bytes::ctrl_z;
 }  // namespace
 
 std::string_view dos_text_input::next_piece() {
