@@ -1,0 +1,228 @@
+// panel generate --lang=pascal|c [OPTIONS] NAME: a procedure that paints the
+// screen cell for cell as drawn, in code that compiles whatever the drawing
+// holds, with the fields as data.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "emit/dos_text_output.h"
+#include "emit/identifier.h"
+#include "emit/screen_procedure.h"
+#include "layout/data_fields.h"
+#include "layout/load_layout.h"
+#include "programs/file_io.h"
+#include "programs/panel/command.h"
+#include "programs/panel/layout_input.h"
+#include "programs/panel/screen_files.h"
+
+namespace panel {
+
+namespace {
+
+struct generate_options {
+  std::string name;
+  std::string language;
+  std::string output;
+  std::string identifier;
+  std::string fields = "both";
+  std::string input = "auto";
+  std::string depfile;
+  bool ascii = false;
+  bool lf = false;
+  bool strict = false;
+};
+
+constexpr const char* command_name = "panel generate";
+
+void report(std::string_view where, std::string_view severity, std::string_view text) {
+  std::cerr << where << ": " << severity << ": " << text << "\n";
+}
+
+int fail(std::string_view where, std::string_view text) {
+  report(where, "error", text);
+  return exit_findings;
+}
+
+std::string place(const std::string& file, text_position at) {
+  return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+// Why `name` cannot name the procedure, or an empty string if it can.
+std::string identifier_problem(const std::string& name) {
+  identifier_check check = check_identifier(name);
+  switch (check.found) {
+    case identifier_check::problem::none: return "";
+    case identifier_check::problem::empty: return "the name is empty";
+    case identifier_check::problem::starts_with_digit:
+      return "'" + name + "' starts with a digit, so it is no identifier";
+    case identifier_check::problem::bad_character: break;
+  }
+  return "'" + name + "' holds '" + name.substr(check.at, 1) +
+         "', so it is no identifier (only letters, digits and _)";
+}
+
+// A screen or entry file read and turned into a grid, or the reason it could
+// not be.
+struct loaded_layout {
+  layout_grid grid;
+  bool ok = false;
+};
+
+loaded_layout load_file(int fd, const std::string& path, input_encoding encoding) {
+  loaded_layout loaded;
+  layout_text text = decode_layout(read_layout_bytes(fd), encoding);
+  if (!text.error.empty()) {
+    fail(place(path, text.error_position), text.error);
+    return loaded;
+  }
+  memory_byte_source source(text.bytes);
+  load_layout(loaded.grid, source);
+  loaded.ok = true;
+  return loaded;
+}
+
+// A path as a Make rule names it: blanks, # and $ would split or change it.
+std::string make_escaped(std::string_view path) {
+  std::string escaped;
+  for (char c : path) {
+    if (c == ' ' || c == '#') escaped += '\\';
+    if (c == '$') escaped += '$';
+    escaped += c;
+  }
+  return escaped;
+}
+
+// Writes the whole of `bytes` to `path`.
+bool write_whole_file(const std::string& path, std::string_view bytes, int screen_fd, int entry_fd) {
+  (void)screen_fd;
+  (void)entry_fd;
+  int fd = create_for_writing(path.c_str());
+  if (fd < 0) return false;
+  fd_byte_sink sink(fd);
+  bool written = sink.write(bytes.data(), bytes.size());
+  if (::close(fd) != 0) written = false;
+  if (!written) ::unlink(path.c_str());
+  return written;
+}
+
+field_forms forms_named(const std::string& name) {
+  if (name == "comments") return field_forms::comments;
+  if (name == "data") return field_forms::data;
+  if (name == "none") return field_forms::none;
+  return field_forms::both;
+}
+
+input_encoding encoding_named(const std::string& name) {
+  if (name == "cp437") return input_encoding::cp437;
+  if (name == "utf-8") return input_encoding::utf8;
+  return input_encoding::automatic;
+}
+
+int generate(const generate_options& options) {
+  const output_dialect& dialect = options.language == "c" ? panel_c_dialect : panel_pascal_dialect;
+  screen_files files = screen_files_for(options.name);
+  std::string output = options.output.empty() ? files.stem + dialect.output_extension : options.output;
+  bool to_standard_output = output == "-";
+  if (to_standard_output && !options.depfile.empty()) {
+    std::cerr << command_name << ": --depfile needs an output file, not standard output; see '"
+              << command_name << " --help'\n";
+    return exit_usage;
+  }
+
+  int screen_fd = open_for_reading(files.screen.c_str());
+  if (screen_fd < 0)
+    return fail(files.screen, std::string("cannot open the screen file: ") + std::strerror(errno));
+  int entry_fd = open_for_reading(files.entry.c_str());
+  auto close_inputs = [&] {
+    ::close(screen_fd);
+    if (entry_fd >= 0) ::close(entry_fd);
+  };
+
+  std::string identifier = options.identifier.empty() ? files.base : options.identifier;
+  if (std::string problem = identifier_problem(identifier); !problem.empty()) {
+    close_inputs();
+    if (!options.identifier.empty()) return fail(command_name, "--name: " + problem);
+    return fail(files.screen, problem + "; name the procedure with --name=IDENT");
+  }
+
+  input_encoding encoding = encoding_named(options.input);
+  loaded_layout screen = load_file(screen_fd, files.screen, encoding);
+  loaded_layout entry;
+  if (screen.ok && entry_fd >= 0) {
+    entry = load_file(entry_fd, files.entry, encoding);
+    if (entry.ok) isolate_fields(entry.grid, screen.grid);
+  }
+  if (!screen.ok || (entry_fd >= 0 && !entry.ok)) {
+    close_inputs();
+    return exit_findings;
+  }
+
+  string_byte_sink source;
+  dos_text_output out(source, options.lf ? line_ends::lf : line_ends::crlf);
+  source_options source_options{forms_named(options.fields),
+                                options.ascii ? high_bytes::escaped : high_bytes::as_they_stand};
+  write_screen_source(out, screen.grid, entry_fd >= 0 ? &entry.grid : nullptr, identifier, dialect,
+                      source_options);
+  out.flush();
+
+  int status = exit_ok;
+  if (to_standard_output) {
+    fd_byte_sink standard_output(STDOUT_FILENO);
+    if (!standard_output.write(source.text.data(), source.text.size()))
+      status = fail("standard output", "cannot write the generated code");
+  } else if (!write_whole_file(output, source.text, screen_fd, entry_fd)) {
+    status = fail(output, "cannot be written; it was left as it was");
+  } else if (!options.depfile.empty()) {
+    std::string rule = make_escaped(output) + ": " + make_escaped(files.screen);
+    if (entry_fd >= 0) rule += " " + make_escaped(files.entry);
+    rule += "\n";
+    if (!write_whole_file(options.depfile, rule, screen_fd, entry_fd))
+      status = fail(options.depfile, "cannot be written; it was left as it was");
+  }
+  close_inputs();
+  return status;
+}
+
+}  // namespace
+
+command_runner declare_generate(CLI::App& app) {
+  auto options = std::make_shared<generate_options>();
+  app.description(
+      "Write a Pascal include file or a C header whose procedure paints the screen drawn in NAME.scr "
+      "cell for cell, with the text escaped, and the fields that NAME.ent marks as comments and as "
+      "data. Silent on success; exit 0 when the file was written, 1 when it was not, 2 for a usage "
+      "error.");
+  app.add_option("NAME", options->name, "the screen: NAME.scr, and NAME.ent when it exists")
+      ->required()
+      ->type_name("");
+  app.add_option("--lang", options->language, "the language to write")
+      ->required()
+      ->check(CLI::IsMember({"pascal", "c"}));
+  app.add_option("-o,--output", options->output,
+                 "write FILE instead of NAME.inc or NAME.h; - for standard output")
+      ->type_name("FILE");
+  app.add_option("--name", options->identifier,
+                 "the identifier the procedure, the fields and the guard are named after "
+                 "(default: NAME without its directory)")
+      ->type_name("IDENT");
+  app.add_option("--fields", options->fields, "the field list as comments, as data, both or neither")
+      ->check(CLI::IsMember({"comments", "data", "both", "none"}))
+      ->capture_default_str();
+  app.add_option("--input", options->input,
+                 "how the files are encoded; auto takes UTF-8 for a file that is UTF-8 text")
+      ->check(CLI::IsMember({"auto", "cp437", "utf-8"}))
+      ->capture_default_str();
+  app.add_flag("--ascii", options->ascii, "write the bytes above 0x7F as escapes too: plain ASCII source");
+  app.add_flag("--lf", options->lf, "end lines with a bare line feed instead of CR LF");
+  app.add_option("--depfile", options->depfile,
+                 "also write FILE, a Make rule: the output depends on the screen and entry files")
+      ->type_name("FILE");
+  app.add_flag("--strict", options->strict, "treat every warning as an error: nothing is written");
+  return [options] { return generate(*options); };
+}
+
+}  // namespace panel
