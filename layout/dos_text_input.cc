@@ -2,11 +2,9 @@
 
 #include <cstring>
 
-#include "layout/text_bytes.h"
-
 namespace {
-using text_bytes::carriage_return;
-using text_bytes::ctrl_z;
+constexpr char carriage_return = 0x0D;
+constexpr char ctrl_z = 0x1A;
 }  // namespace
 
 std::string_view dos_text_input::next_piece() {

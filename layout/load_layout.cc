@@ -4,11 +4,10 @@
 #include <string_view>
 
 #include "layout/dos_text_input.h"
-#include "layout/text_bytes.h"
 
 namespace {
-using text_bytes::line_feed;
-using text_bytes::tab;
+constexpr char line_feed = 0x0A;
+constexpr char tab = 0x09;
 // Tab stops of a DOS text screen lie after every eighth column.
 constexpr int tab_width = 8;
 }  // namespace
