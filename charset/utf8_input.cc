@@ -19,7 +19,7 @@ bool is_utf8_text(std::string_view bytes) {
   return multi_byte;
 }
 
-utf8_conversion from_utf8(std::string_view text, std::string_view reserved) {
+utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte)) {
   utf8_conversion result;
   std::size_t at = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
   result.bytes.reserve(text.size() - at);
@@ -37,7 +37,7 @@ utf8_conversion from_utf8(std::string_view text, std::string_view reserved) {
       result.failed = utf8_conversion::problem::no_glyph;
       return result;
     }
-    if (c.length > 1 && reserved.find(static_cast<char>(byte)) != std::string_view::npos) {
+    if (c.length > 1 && !can_hold(static_cast<unsigned char>(byte))) {
       result.failed = utf8_conversion::problem::reserved;
       result.byte = static_cast<unsigned char>(byte);
       return result;

@@ -29,9 +29,10 @@ struct utf8_conversion {
 
 // Turns the UTF-8 `text` into code page 437, dropping a byte-order mark at
 // its start, and stops at the first problem. Characters below U+0080 are
-// their own bytes; a character whose code page 437 byte is one of `reserved`
-// (the glyph of a tab or a line feed, say) is a problem, since that byte
-// would be read as what it does rather than as what it shows.
-utf8_conversion from_utf8(std::string_view text, std::string_view reserved);
+// their own bytes; a character whose code page 437 byte the text cannot hold
+// as a character (`can_hold` says no: the glyph of a tab or a line feed, say)
+// is a problem, since that byte would be read as what it does rather than as
+// what it shows.
+utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte));
 
 }  // namespace cp437

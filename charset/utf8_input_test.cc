@@ -6,6 +6,10 @@
 
 namespace {
 
+// The bytes a DOS text file acts on: tab, line feed, carriage return, Ctrl-Z.
+bool text_can_hold(unsigned char byte) { return byte != 0x09 && byte != 0x0A && byte != 0x0D && byte != 0x1A; }
+bool all_but_tab(unsigned char byte) { return byte != 0x09; }
+
 using problem = cp437::utf8_conversion::problem;
 
 TEST(is_utf8_text, only_valid_utf8_with_a_multi_byte_sequence) {
@@ -24,7 +28,7 @@ TEST(from_utf8, each_character_becomes_one_byte) {
   cp437::utf8_conversion c = cp437::from_utf8(
       "\xEF\xBB\xBF\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n"
       "\xE2\x94\x82" "caf\xC3\xA9 \xC3\xBC\xE2\x98\xBA\xCE\xB2\tx\x1A",
-      "\t\n\r\x1A");
+      text_can_hold);
   EXPECT_EQ(c.failed, problem::none);
   EXPECT_EQ(c.bytes, "\xC9\xCD\xBB\r\n\xB3" "caf\x82 \x81\x01\xE1\tx\x1A");
 }
@@ -43,7 +47,7 @@ class from_utf8_failures : public ::testing::TestWithParam<failure_case> {};
 
 TEST_P(from_utf8_failures, stop_at_the_first_problem) {
   const failure_case& f = GetParam();
-  cp437::utf8_conversion c = cp437::from_utf8(f.text, "\t\n\r\x1A");
+  cp437::utf8_conversion c = cp437::from_utf8(f.text, text_can_hold);
   EXPECT_EQ(c.failed, f.failed);
   EXPECT_EQ(c.at, f.at);
   EXPECT_EQ(c.code_point, f.code_point);
@@ -64,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(from_utf8, names_the_byte_of_a_reserved_glyph) {
-  EXPECT_EQ(cp437::from_utf8("\xE2\x97\x8B", "\t").byte, 0x09);  // white circle, the tab's glyph
+  EXPECT_EQ(cp437::from_utf8("\xE2\x97\x8B", all_but_tab).byte, 0x09);  // white circle, the tab's glyph
 }
 
 }  // namespace

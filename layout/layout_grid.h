@@ -19,3 +19,9 @@ struct layout_grid {
   // The number of bytes in row `row` before its first zero byte.
   int row_length(int row) const;
 };
+
+// Whether a row of a layout file can hold `byte`: in the file a line feed
+// ends the line, a tab becomes blanks, a carriage return vanishes and a
+// Ctrl-Z ends the text, and in the grid a zero byte ends the row, so these
+// five bytes can never be stored in a cell.
+bool layout_can_hold(unsigned char byte);

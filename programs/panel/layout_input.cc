@@ -4,7 +4,7 @@
 
 #include "charset/cp437.h"
 #include "charset/utf8_input.h"
-#include "layout/text_bytes.h"
+#include "layout/layout_grid.h"
 #include "programs/file_io.h"
 
 namespace panel {
@@ -25,7 +25,7 @@ std::string read_layout_bytes(int fd) {
 text_position position_of(std::string_view file, std::size_t offset) {
   text_position position{1, 1};
   for (std::size_t i = 0; i < offset && i < file.size(); ++i) {
-    if (file[i] == text_bytes::line_feed) {
+    if (file[i] == '\n') {
       ++position.line;
       position.column = 1;
     } else {
@@ -46,9 +46,9 @@ std::string code_point_name(char32_t code_point) {
 // What a byte does in a DOS text file instead of showing its glyph.
 const char* what_reading_does(unsigned char byte) {
   switch (byte) {
-    case text_bytes::tab: return "a tab and moves to the next tab stop";
-    case text_bytes::line_feed: return "a line end";
-    case text_bytes::carriage_return: return "a carriage return and is dropped";
+    case 0x09: return "a tab and moves to the next tab stop";
+    case 0x0A: return "a line end";
+    case 0x0D: return "a carriage return and is dropped";
     default: return "Ctrl-Z and ends the file";
   }
 }
@@ -79,7 +79,7 @@ layout_text decode_layout(std::string bytes, input_encoding encoding) {
     text.bytes = std::move(bytes);
     return text;
   }
-  cp437::utf8_conversion converted = cp437::from_utf8(bytes, text_bytes::acting);
+  cp437::utf8_conversion converted = cp437::from_utf8(bytes, layout_can_hold);
   text.from_utf8 = true;
   text.bytes = std::move(converted.bytes);
   if (converted.failed != cp437::utf8_conversion::problem::none) {
