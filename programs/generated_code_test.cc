@@ -3,72 +3,21 @@
 // terminal (tmux), the C against a stand-in for the two console calls.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
+#include "testing/painted_screen.h"
 #include "testing/scratch.h"
+#include "testing/tool_checks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace testing_support;
-
-using screen_rows_text = std::vector<std::string>;
-
-constexpr int rows_compared = 25;
-
-std::string without_trailing_blanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-// The 25 rows the loader makes of `screen`, trailing blanks aside.
-screen_rows_text drawn_rows(const std::string& screen) {
-  layout_grid grid = grid_from(screen);
-  screen_rows_text rows;
-  for (int row = 1; row <= rows_compared; ++row) rows.push_back(without_trailing_blanks(grid.row_text(row)));
-  return rows;
-}
-
-// The first 25 lines of `text`, trailing blanks aside.
-screen_rows_text first_rows(const std::string& text) {
-  screen_rows_text rows;
-  std::istringstream lines(text);
-  std::string line;
-  while (rows.size() < rows_compared && std::getline(lines, line)) rows.push_back(without_trailing_blanks(line));
-  rows.resize(rows_compared);
-  return rows;
-}
-
-screen_rows_text as_utf8(screen_rows_text rows) {
-  for (std::string& row : rows) row = cp437_to_utf8(row);
-  return rows;
-}
-
-void expect_same_screen(const screen_rows_text& painted, const screen_rows_text& drawn) {
-  for (int row = 0; row < rows_compared; ++row)
-    EXPECT_EQ(painted[row], drawn[row]) << "row " << row + 1;
-}
-
-// Runs a tool that must succeed, failing the test with its output if not.
-bool run_tool(const std::string& program, const std::vector<std::string>& args,
-              const fs::path& folder, std::string* output = nullptr) {
-  run_options options;
-  options.directory = folder;
-  run_result result = run_program(program, args, options);
-  if (output != nullptr) *output = result.output;
-  EXPECT_EQ(result.exit_status, 0) << program << " failed:\n" << result.output;
-  return result.exit_status == 0;
-}
 
 // Draws `screen` (and `entry`) as shot.scr and shot.ent and generates from
 // them with `generator`.
@@ -90,49 +39,10 @@ const char pascal_main[] =
     "  shotScreen;\n"
     "end.\n";
 
-// A tmux server of the test's own, killed however the test ends.
-class tmux_server {
- public:
-  tmux_server(std::string tmux, std::string name) : tmux_(std::move(tmux)), name_(std::move(name)) {}
-  ~tmux_server() { run({"kill-server"}); }
-
-  run_result run(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"-u", "-L", name_, "-f", "/dev/null"});
-    run_options options;
-    options.environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
-    return run_program(tmux_, args, options);
-  }
-
- private:
-  std::string tmux_;
-  std::string name_;
-};
-
-// Runs ./main in a detached pane of 80 by 26, one row more than the screen so
-// that writing row 25 cannot scroll it, and returns what the pane shows.
+// Runs ./main in a tmux pane and returns what the pane shows.
 std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder,
                                              const std::string& server_name) {
-  tmux_server server(tmux, server_name);
-  std::string command = std::string("'") + CP437_PTY_PATH + "' 80 26 ./main; touch painted; exec sleep 60";
-  run_result started = server.run(
-      {"new-session", "-d", "-s", "paint", "-x", "80", "-y", "26", "-c", folder.string(), command});
-  if (started.exit_status != 0) return std::nullopt;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!fs::exists(folder / "painted")) {
-    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  run_result captured = server.run({"capture-pane", "-p", "-t", "paint"});
-  if (captured.exit_status != 0) return std::nullopt;
-  return captured.output;
-}
-
-std::string server_name() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "panel-" + std::to_string(::getpid()) + "-" + test->name();
-  for (char& c : name)
-    if (c == '/') c = '-';
-  return name;
+  return testing_support::paint_in_terminal(tmux, CP437_PTY_PATH, folder, server_name, "./main");
 }
 
 // What the Pascal that panelpas writes for `screen` shows in a terminal.
