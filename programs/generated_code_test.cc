@@ -62,54 +62,17 @@ std::optional<screen_rows_text> painted_by_pascal(const std::string& screen,
 
 // ---- C: gcc and g++ against a stand-in for gotoxy and cputs ----------------
 
-// A console of 80 by 25 cells for the generated calls to write into; the
-// program prints its rows when the procedure has run.
-const char c_main[] =
-    "#include <stdio.h>\n"
-    "#include <string.h>\n"
-    "\n"
-    "static char panel[25][80];\n"
-    "static int cursor_column = 1, cursor_row = 1;\n"
-    "\n"
-    "static void gotoxy(int column, int row) {\n"
-    "  cursor_column = column;\n"
-    "  cursor_row = row;\n"
-    "}\n"
-    "\n"
-    "static int cputs(const char *text) {\n"
-    "  for (; *text != '\\0'; ++text) {\n"
-    "    if (cursor_row >= 1 && cursor_row <= 25 && cursor_column >= 1 && cursor_column <= 80)\n"
-    "      panel[cursor_row - 1][cursor_column - 1] = *text;\n"
-    "    if (++cursor_column > 80) {\n"
-    "      cursor_column = 1;\n"
-    "      ++cursor_row;\n"
-    "    }\n"
-    "  }\n"
-    "  return 0;\n"
-    "}\n"
-    "\n"
-    "#include \"shot.h\"\n"
-    "\n"
-    "int main(void) {\n"
-    "  int row;\n"
-    "  memset(panel, ' ', sizeof panel);\n"
-    "  shot_screen();\n"
-    "  for (row = 0; row < 25; ++row) {\n"
-    "    fwrite(panel[row], 1, 80, stdout);\n"
-    "    putchar('\\n');\n"
-    "  }\n"
-    "  return 0;\n"
-    "}\n";
-
-struct c_compiler {
-  const char* name;
-  std::vector<std::string> flags;
-};
-
-const c_compiler c_compilers[] = {
-    {"gcc", {"-std=c99", "-Wall", "-Wextra", "-Werror"}},
-    {"g++", {"-x", "c++", "-Wall", "-Werror"}},
-};
+// The classic header declares nothing, so the console comes first.
+const std::string c_main = c_console("static ") +
+                           "\n"
+                           "#include \"shot.h\"\n"
+                           "\n"
+                           "int main(void) {\n"
+                           "  console_clear();\n"
+                           "  shot_screen();\n"
+                           "  console_show();\n"
+                           "  return 0;\n"
+                           "}\n";
 
 // What the C that panelc writes for `screen` paints, once per compiler.
 std::vector<screen_rows_text> painted_by_c(const std::string& screen,
@@ -118,16 +81,8 @@ std::vector<screen_rows_text> painted_by_c(const std::string& screen,
   std::vector<screen_rows_text> paintings;
   if (!generate(folder.path(), PANELC_PATH, screen, entry)) return paintings;
   write_file(folder / "main.c", c_main);
-  for (const c_compiler& compiler : c_compilers) {
-    std::string path = find_program(compiler.name);
-    EXPECT_FALSE(path.empty()) << compiler.name << " not found";
-    if (path.empty()) continue;
-    std::vector<std::string> args = compiler.flags;
-    args.insert(args.end(), {"main.c", "-o", "main"});
-    std::string painted;
-    if (run_tool(path, args, folder.path()) && run_tool("./main", {}, folder.path(), &painted))
-      paintings.push_back(first_rows(painted));
-  }
+  for (const std::string& painted : compile_and_run_c(folder.path(), {"main.c"}))
+    paintings.push_back(first_rows(painted));
   return paintings;
 }
 
