@@ -19,7 +19,8 @@ bool is_utf8_text(std::string_view bytes) {
   return multi_byte;
 }
 
-utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte)) {
+utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte),
+                          std::vector<std::size_t>* origins) {
   utf8_conversion result;
   std::size_t at = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
   result.bytes.reserve(text.size() - at);
@@ -43,6 +44,7 @@ utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char 
       return result;
     }
     result.bytes += static_cast<char>(byte);
+    if (origins != nullptr) origins->push_back(at);
     at += c.length;
   }
   result.at = at;

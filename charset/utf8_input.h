@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cp437 {
 
@@ -32,7 +33,9 @@ struct utf8_conversion {
 // their own bytes; a character whose code page 437 byte the text cannot hold
 // as a character (`can_hold` says no: the glyph of a tab or a line feed, say)
 // is a problem, since that byte would be read as what it does rather than as
-// what it shows.
-utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte));
+// what it shows. When `origins` is given, it receives for each byte made the
+// offset in `text` of the character it was made from.
+utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte),
+                          std::vector<std::size_t>* origins = nullptr);
 
 }  // namespace cp437

@@ -25,12 +25,15 @@ TEST(is_utf8_text, only_valid_utf8_with_a_multi_byte_sequence) {
 
 TEST(from_utf8, each_character_becomes_one_byte) {
   // A box, accents, the DOS glyph of 0x01 and a look-alike (Greek beta).
+  std::vector<std::size_t> origins;
   cp437::utf8_conversion c = cp437::from_utf8(
       "\xEF\xBB\xBF\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n"
       "\xE2\x94\x82" "caf\xC3\xA9 \xC3\xBC\xE2\x98\xBA\xCE\xB2\tx\x1A",
-      text_can_hold);
+      text_can_hold, &origins);
   EXPECT_EQ(c.failed, problem::none);
   EXPECT_EQ(c.bytes, "\xC9\xCD\xBB\r\n\xB3" "caf\x82 \x81\x01\xE1\tx\x1A");
+  // Where each byte's character starts, the byte-order mark skipped.
+  EXPECT_EQ(origins, (std::vector<std::size_t>{3, 6, 9, 12, 13, 14, 17, 18, 19, 20, 22, 23, 25, 28, 30, 31, 32}));
 }
 
 struct failure_case {

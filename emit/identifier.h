@@ -20,3 +20,7 @@ struct identifier_check {
 // with a digit, as both languages require; with a suffix of the same
 // characters (Screen, _screen, _SCREEN_H) it stays one.
 identifier_check check_identifier(std::string_view name);
+
+inline bool is_identifier(std::string_view name) {
+  return check_identifier(name).found == identifier_check::problem::none;
+}

@@ -3,6 +3,7 @@
 // holds, with the fields as data.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -12,8 +13,8 @@
 #include "emit/dos_text_output.h"
 #include "emit/identifier.h"
 #include "emit/screen_procedure.h"
+#include "inspect/checks.h"
 #include "layout/data_fields.h"
-#include "layout/load_layout.h"
 #include "programs/file_io.h"
 #include "programs/panel/command.h"
 #include "programs/panel/layout_input.h"
@@ -47,7 +48,7 @@ int fail(std::string_view where, std::string_view text) {
   return exit_findings;
 }
 
-std::string place(const std::string& file, text_position at) {
+std::string place(const std::string& file, inspect::file_position at) {
   return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
@@ -65,24 +66,33 @@ std::string identifier_problem(const std::string& name) {
          "', so it is no identifier (only letters, digits and _)";
 }
 
-// A screen or entry file read and turned into a grid, or the reason it could
-// not be.
-struct loaded_layout {
-  layout_grid grid;
-  bool ok = false;
-};
+// The checks whose findings escaping does not cure: what goes wrong however
+// the text is written.
+constexpr const char* uncured_checks[] = {"long-line",    "past-row-25",   "after-ctrl-z", "zero-byte",
+                                          "bottom-right", "entry-overlap", "entry-row-25"};
 
-loaded_layout load_file(int fd, const std::string& path, input_encoding encoding) {
-  loaded_layout loaded;
-  layout_text text = decode_layout(read_layout_bytes(fd), encoding);
-  if (!text.error.empty()) {
-    fail(place(path, text.error_position), text.error);
-    return loaded;
+inspect::check_options uncured_only() {
+  inspect::check_options options;
+  for (const inspect::check_info& check : inspect::all_checks()) {
+    if (std::find(std::begin(uncured_checks), std::end(uncured_checks), std::string_view(check.name)) ==
+        std::end(uncured_checks))
+      options.ignore.push_back(check.name);
   }
-  memory_byte_source source(text.bytes);
-  load_layout(loaded.grid, source);
-  loaded.ok = true;
-  return loaded;
+  return options;
+}
+
+// Writes the findings, each at its place in the file as saved; returns how
+// many are warnings.
+int report_findings(const std::vector<inspect::finding>& findings, const layout_input& screen,
+                    const layout_input& entry) {
+  int warnings = 0;
+  for (inspect::finding f : findings) {
+    const layout_input& input = f.part == inspect::layout_part::screen ? screen : entry;
+    if (f.where) f.where = input.saved_position(*f.where);
+    std::cerr << inspect::format_finding(f) << "\n";
+    if (f.level == inspect::severity::warning) ++warnings;
+  }
+  return warnings;
 }
 
 // A path as a Make rule names it: blanks, # and $ would split or change it.
@@ -150,22 +160,40 @@ int generate(const generate_options& options) {
   }
 
   input_encoding encoding = encoding_named(options.input);
-  loaded_layout screen = load_file(screen_fd, files.screen, encoding);
-  loaded_layout entry;
-  if (screen.ok && entry_fd >= 0) {
-    entry = load_file(entry_fd, files.entry, encoding);
-    if (entry.ok) isolate_fields(entry.grid, screen.grid);
+  layout_input screen;
+  layout_input entry;
+  fd_byte_source screen_source(screen_fd);
+  bool loaded = load_layout_input(screen, files.screen, screen_source, encoding);
+  if (!loaded) fail(place(files.screen, screen.error_position), screen.error);
+  if (loaded && entry_fd >= 0) {
+    fd_byte_source entry_source(entry_fd);
+    loaded = load_layout_input(entry, files.entry, entry_source, encoding);
+    if (!loaded) fail(place(files.entry, entry.error_position), entry.error);
   }
-  if (!screen.ok || (entry_fd >= 0 && !entry.ok)) {
+  if (!loaded) {
     close_inputs();
     return exit_findings;
   }
+
+  int warnings = report_findings(
+      inspect::run_checks(screen.drawing(), entry_fd >= 0 ? &entry.drawing() : nullptr, files.stem,
+                          uncured_only()),
+      screen, entry);
+  if (options.strict && warnings > 0) {
+    close_inputs();
+    return fail(command_name, std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
+                                  ", and --strict makes them errors; nothing was written");
+  }
+
+  layout_grid screen_grid = screen.drawing().grid;
+  layout_grid entry_grid = entry.drawing().grid;
+  if (entry_fd >= 0) isolate_fields(entry_grid, screen_grid);
 
   string_byte_sink source;
   dos_text_output out(source, options.lf ? line_ends::lf : line_ends::crlf);
   source_options source_options{forms_named(options.fields),
                                 options.ascii ? high_bytes::escaped : high_bytes::as_they_stand};
-  write_screen_source(out, screen.grid, entry_fd >= 0 ? &entry.grid : nullptr, identifier, dialect,
+  write_screen_source(out, screen_grid, entry_fd >= 0 ? &entry_grid : nullptr, identifier, dialect,
                       source_options);
   out.flush();
 

@@ -5,35 +5,8 @@
 #include "charset/cp437.h"
 #include "charset/utf8_input.h"
 #include "layout/layout_grid.h"
-#include "programs/file_io.h"
 
 namespace panel {
-
-std::string read_layout_bytes(int fd) {
-  fd_byte_source source(fd);
-  std::string bytes(layout_read_limit, '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    std::size_t count = source.read(bytes.data() + filled, bytes.size() - filled);
-    if (count == 0) break;
-    filled += count;
-  }
-  bytes.resize(filled);
-  return bytes;
-}
-
-text_position position_of(std::string_view file, std::size_t offset) {
-  text_position position{1, 1};
-  for (std::size_t i = 0; i < offset && i < file.size(); ++i) {
-    if (file[i] == '\n') {
-      ++position.line;
-      position.column = 1;
-    } else {
-      ++position.column;
-    }
-  }
-  return position;
-}
 
 namespace {
 
@@ -71,23 +44,34 @@ std::string conversion_error(const cp437::utf8_conversion& c, std::string_view c
 
 }  // namespace
 
-layout_text decode_layout(std::string bytes, input_encoding encoding) {
-  layout_text text;
-  bool utf8 = encoding == input_encoding::utf8 ||
-              (encoding == input_encoding::automatic && cp437::is_utf8_text(bytes));
-  if (!utf8) {
-    text.bytes = std::move(bytes);
-    return text;
-  }
-  cp437::utf8_conversion converted = cp437::from_utf8(bytes, layout_can_hold);
-  text.from_utf8 = true;
-  text.bytes = std::move(converted.bytes);
+inspect::file_position layout_input::saved_position(inspect::file_position where) const {
+  if (!from_utf8) return where;
+  const std::vector<std::uint64_t>& line_feeds = loaded.line_feeds;
+  std::uint64_t line_start = where.line < 2 ? 0 : line_feeds[where.line - 2] + 1;
+  std::uint64_t offset = line_start + where.column - 1;
+  std::uint64_t origin = offset < origins.size() ? origins[offset] : saved.head.size();
+  return saved.position_of(origin);
+}
+
+bool load_layout_input(layout_input& input, const std::string& name, byte_source& source,
+                       input_encoding encoding) {
+  input.saved.name = name;
+  inspect::load_layout_file(input.saved, source);
+  const std::string& bytes = input.saved.head;
+  input.from_utf8 = encoding == input_encoding::utf8 ||
+                    (encoding == input_encoding::automatic && cp437::is_utf8_text(bytes));
+  if (!input.from_utf8) return true;
+  cp437::utf8_conversion converted = cp437::from_utf8(bytes, layout_can_hold, &input.origins);
   if (converted.failed != cp437::utf8_conversion::problem::none) {
     std::string_view rest = std::string_view(bytes).substr(converted.at);
-    text.error = conversion_error(converted, rest.substr(0, cp437::decode_utf8(rest).length));
-    text.error_position = position_of(bytes, converted.at);
+    input.error = conversion_error(converted, rest.substr(0, cp437::decode_utf8(rest).length));
+    input.error_position = input.saved.position_of(converted.at);
+    return false;
   }
-  return text;
+  input.loaded.name = name;
+  memory_byte_source converted_source(converted.bytes);
+  inspect::load_layout_file(input.loaded, converted_source);
+  return true;
 }
 
 }  // namespace panel
