@@ -1,12 +1,10 @@
 #include "testing/painted_screen.h"
 
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
-#include "testing/scratch.h"
+#include "testing/tmux.h"
 
 namespace testing_support {
 
@@ -38,44 +36,13 @@ screen_rows_text as_utf8(screen_rows_text rows) {
   return rows;
 }
 
-namespace {
-
-// A tmux server of the test's own, killed however the test ends.
-class tmux_server {
- public:
-  tmux_server(std::string tmux, std::string name) : tmux_(std::move(tmux)), name_(std::move(name)) {}
-  ~tmux_server() { run({"kill-server"}); }
-
-  run_result run(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"-u", "-L", name_, "-f", "/dev/null"});
-    run_options options;
-    options.environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
-    return run_program(tmux_, args, options);
-  }
-
- private:
-  std::string tmux_;
-  std::string name_;
-};
-
-}  // namespace
-
-std::optional<std::string> paint_in_terminal(const std::string& tmux, const std::string& cp437_pty,
-                                             const fs::path& folder, const std::string& server_name,
-                                             const std::string& command) {
-  tmux_server server(tmux, server_name);
-  std::string shell = "'" + cp437_pty + "' 80 26 " + command + "; touch painted; exec sleep 60";
-  run_result started = server.run(
-      {"new-session", "-d", "-s", "paint", "-x", "80", "-y", "26", "-c", folder.string(), shell});
-  if (started.exit_status != 0) return std::nullopt;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!fs::exists(folder / "painted")) {
-    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  run_result captured = server.run({"capture-pane", "-p", "-t", "paint"});
-  if (captured.exit_status != 0) return std::nullopt;
-  return captured.output;
+std::optional<std::string> paint_in_terminal(const std::string& tmux, const std::string& panel,
+                                             const fs::path& folder, const std::string& command) {
+  tmux_pane pane(tmux);
+  std::string shell = "'" + panel + "' run --rows=26 " + command + "; touch painted";
+  if (!pane.start(folder, 80, 26, shell)) return std::nullopt;
+  if (!wait_until([&] { return fs::exists(folder / "painted"); })) return std::nullopt;
+  return pane.capture();
 }
 
 }  // namespace testing_support

@@ -25,15 +25,13 @@ screen_rows_text first_rows(const std::string& text);
 // Every row read as code page 437 and written as UTF-8.
 screen_rows_text as_utf8(screen_rows_text rows);
 
-// Runs `command` (a shell command line) in `folder`, in a detached tmux pane
-// of 80 by 26 on a tmux server named `server_name` that is killed however
-// this ends, through `cp437_pty` so that code page 437 shows as on a DOS
-// console; returns what the pane shows once the command ended, or nothing
-// if it did not end within 20 seconds. The pane has one row more than the
-// screen, so that writing row 25 cannot scroll it.
-std::optional<std::string> paint_in_terminal(const std::string& tmux, const std::string& cp437_pty,
+// Runs `command` (a shell command line) in `folder` through `panel run`,
+// which shows code page 437 as a DOS console does, in a detached tmux pane of
+// 80 by 26 of the test's own; returns what the pane shows once the command
+// ended, or nothing if it did not end in time. The pane has one row more than
+// the screen, so that writing row 25 cannot scroll it.
+std::optional<std::string> paint_in_terminal(const std::string& tmux, const std::string& panel,
                                              const std::filesystem::path& folder,
-                                             const std::string& server_name,
                                              const std::string& command);
 
 }  // namespace testing_support

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -93,15 +92,6 @@ inline std::vector<std::string> compile_and_run_c(const std::filesystem::path& f
     if (run_tool(path, args, folder) && run_tool("./main", {}, folder, &output)) outputs.push_back(output);
   }
   return outputs;
-}
-
-// A tmux server name of the running test's own.
-inline std::string server_name() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "panel-" + std::to_string(::getpid()) + "-" + test->name();
-  for (char& c : name)
-    if (c == '/') c = '-';
-  return name;
 }
 
 }  // namespace testing_support

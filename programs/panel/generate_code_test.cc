@@ -181,7 +181,7 @@ TEST_P(panel_generated_code, pascal_paints_the_drawn_screen_in_a_terminal) {
       !compile_pascal(folder.path(), pascal_program("uses crt;\n", "  ClrScr;\n  shotScreen;\n",
                                                     !drawn_fields(c).empty())))
     return;
-  std::optional<std::string> pane = paint_in_terminal(tmux, CP437_PTY_PATH, folder.path(), server_name(), "./main");
+  std::optional<std::string> pane = paint_in_terminal(tmux, PANEL_PATH, folder.path(), "./main");
   ASSERT_TRUE(pane.has_value()) << "the program did not finish painting in tmux";
   expect_same_screen(first_rows(*pane), as_utf8(drawn_rows(c.drawn_screen())));
 }
