@@ -16,6 +16,7 @@
 #include "inspect/checks.h"
 #include "layout/data_fields.h"
 #include "programs/file_io.h"
+#include "programs/output_file.h"
 #include "programs/panel/command.h"
 #include "programs/panel/layout_input.h"
 #include "programs/panel/screen_files.h"
@@ -106,17 +107,86 @@ std::string make_escaped(std::string_view path) {
   return escaped;
 }
 
-// Writes the whole of `bytes` to `path`.
-bool write_whole_file(const std::string& path, std::string_view bytes, int screen_fd, int entry_fd) {
-  (void)screen_fd;
-  (void)entry_fd;
-  int fd = create_for_writing(path.c_str());
-  if (fd < 0) return false;
-  fd_byte_sink sink(fd);
-  bool written = sink.write(bytes.data(), bytes.size());
-  if (::close(fd) != 0) written = false;
-  if (!written) ::unlink(path.c_str());
-  return written;
+// The two inputs, open for as long as the run needs them.
+struct input_files {
+  int screen = -1;
+  int entry = -1;  // -1: there is no entry file
+  input_files() = default;
+  input_files(const input_files&) = delete;
+  input_files& operator=(const input_files&) = delete;
+  ~input_files() {
+    // Nothing read can be lost by a failed close.
+    if (screen >= 0) ::close(screen);
+    if (entry >= 0) ::close(entry);
+  }
+};
+
+// Prepares `file` to replace `path` and writes `bytes` to it; says why and
+// returns false when `path` cannot be written.
+bool stage(output_file& file, const std::string& path, std::string_view bytes, const input_files& inputs) {
+  switch (file.prepare(path.c_str(), {inputs.screen, inputs.entry})) {
+    case output_opening::ready:
+      file.sink().write(bytes.data(), bytes.size());
+      return true;
+    case output_opening::same_as_input:
+      fail(path, "is the screen file or the entry file; write the code elsewhere with -o FILE");
+      return false;
+    case output_opening::cannot_create:
+      break;
+  }
+  fail(path, "cannot be created");
+  return false;
+}
+
+bool commit(output_file& file, const std::string& path) {
+  bool in_place = file.how() == output_file::method::in_place;
+  if (file.commit()) return true;
+  fail(path, in_place ? "could not be written completely, and is left empty"
+                      : "could not be written completely; it is as it was");
+  return false;
+}
+
+// Writes the code, and the Make rule when one is asked for, each as a whole
+// or not at all.
+int write_outputs(const std::string& output, std::string_view code, const std::string& depfile,
+                  std::string_view rule, const input_files& inputs) {
+  if (output == "-") {
+    fd_byte_sink standard_output(STDOUT_FILENO);
+    if (standard_output.write(code.data(), code.size())) return exit_ok;
+    return fail(command_name, "cannot write the code to standard output");
+  }
+  output_file code_file;
+  output_file rule_file;
+  if (!stage(code_file, output, code, inputs)) return exit_findings;
+  if (!depfile.empty() && !stage(rule_file, depfile, rule, inputs)) return exit_findings;
+  if (!commit(code_file, output)) return exit_findings;
+  if (!depfile.empty() && !commit(rule_file, depfile)) return exit_findings;
+  return exit_ok;
+}
+
+// The Make rule of --depfile: the output depends on the files it was made of.
+std::string make_rule(const std::string& output, const screen_files& files, bool has_entry) {
+  std::string rule = make_escaped(output) + ": " + make_escaped(files.screen);
+  if (has_entry) rule += " " + make_escaped(files.entry);
+  return rule + "\n";
+}
+
+// Loads the screen file and the entry file, when there is one; says why and
+// returns false when a drawing cannot be used.
+bool load_inputs(const screen_files& files, const input_files& inputs, input_encoding encoding,
+                 layout_input& screen, layout_input& entry) {
+  fd_byte_source screen_source(inputs.screen);
+  if (!load_layout_input(screen, files.screen, screen_source, encoding)) {
+    fail(place(files.screen, screen.error_position), screen.error);
+    return false;
+  }
+  if (inputs.entry < 0) return true;
+  fd_byte_source entry_source(inputs.entry);
+  if (!load_layout_input(entry, files.entry, entry_source, encoding)) {
+    fail(place(files.entry, entry.error_position), entry.error);
+    return false;
+  }
+  return true;
 }
 
 field_forms forms_named(const std::string& name) {
@@ -132,87 +202,63 @@ input_encoding encoding_named(const std::string& name) {
   return input_encoding::automatic;
 }
 
+// The generated source for the loaded drawing.
+std::string generate_code(const layout_input& screen, const layout_input* entry,
+                          const std::string& identifier, const generate_options& options) {
+  layout_grid screen_grid = screen.drawing().grid;
+  layout_grid entry_grid;
+  if (entry != nullptr) {
+    entry_grid = entry->drawing().grid;
+    isolate_fields(entry_grid, screen_grid);
+  }
+  string_byte_sink code;
+  dos_text_output out(code, options.lf ? line_ends::lf : line_ends::crlf);
+  write_screen_source(out, screen_grid, entry ? &entry_grid : nullptr, identifier,
+                      options.language == "c" ? panel_c_dialect : panel_pascal_dialect,
+                      {forms_named(options.fields),
+                       options.ascii ? high_bytes::escaped : high_bytes::as_they_stand});
+  out.flush();  // into a string: cannot fail
+  return code.text;
+}
+
 int generate(const generate_options& options) {
-  const output_dialect& dialect = options.language == "c" ? panel_c_dialect : panel_pascal_dialect;
+  fail_writes_instead_of_dying();
   screen_files files = screen_files_for(options.name);
-  std::string output = options.output.empty() ? files.stem + dialect.output_extension : options.output;
-  bool to_standard_output = output == "-";
-  if (to_standard_output && !options.depfile.empty()) {
+  const char* extension = options.language == "c" ? panel_c_dialect.output_extension
+                                                  : panel_pascal_dialect.output_extension;
+  std::string output = options.output.empty() ? files.stem + extension : options.output;
+  if (output == "-" && !options.depfile.empty()) {
     std::cerr << command_name << ": --depfile needs an output file, not standard output; see '"
               << command_name << " --help'\n";
     return exit_usage;
   }
 
-  int screen_fd = open_for_reading(files.screen.c_str());
-  if (screen_fd < 0)
+  input_files inputs;
+  inputs.screen = open_for_reading(files.screen.c_str());
+  if (inputs.screen < 0)
     return fail(files.screen, std::string("cannot open the screen file: ") + std::strerror(errno));
-  int entry_fd = open_for_reading(files.entry.c_str());
-  auto close_inputs = [&] {
-    ::close(screen_fd);
-    if (entry_fd >= 0) ::close(entry_fd);
-  };
+  inputs.entry = open_for_reading(files.entry.c_str());
+  bool has_entry = inputs.entry >= 0;
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;
   if (std::string problem = identifier_problem(identifier); !problem.empty()) {
-    close_inputs();
     if (!options.identifier.empty()) return fail(command_name, "--name: " + problem);
     return fail(files.screen, problem + "; name the procedure with --name=IDENT");
   }
 
-  input_encoding encoding = encoding_named(options.input);
   layout_input screen;
   layout_input entry;
-  fd_byte_source screen_source(screen_fd);
-  bool loaded = load_layout_input(screen, files.screen, screen_source, encoding);
-  if (!loaded) fail(place(files.screen, screen.error_position), screen.error);
-  if (loaded && entry_fd >= 0) {
-    fd_byte_source entry_source(entry_fd);
-    loaded = load_layout_input(entry, files.entry, entry_source, encoding);
-    if (!loaded) fail(place(files.entry, entry.error_position), entry.error);
-  }
-  if (!loaded) {
-    close_inputs();
-    return exit_findings;
-  }
-
+  if (!load_inputs(files, inputs, encoding_named(options.input), screen, entry)) return exit_findings;
   int warnings = report_findings(
-      inspect::run_checks(screen.drawing(), entry_fd >= 0 ? &entry.drawing() : nullptr, files.stem,
+      inspect::run_checks(screen.drawing(), has_entry ? &entry.drawing() : nullptr, files.stem,
                           uncured_only()),
       screen, entry);
   if (options.strict && warnings > 0) {
-    close_inputs();
     return fail(command_name, std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
                                   ", and --strict makes them errors; nothing was written");
   }
-
-  layout_grid screen_grid = screen.drawing().grid;
-  layout_grid entry_grid = entry.drawing().grid;
-  if (entry_fd >= 0) isolate_fields(entry_grid, screen_grid);
-
-  string_byte_sink source;
-  dos_text_output out(source, options.lf ? line_ends::lf : line_ends::crlf);
-  source_options source_options{forms_named(options.fields),
-                                options.ascii ? high_bytes::escaped : high_bytes::as_they_stand};
-  write_screen_source(out, screen_grid, entry_fd >= 0 ? &entry_grid : nullptr, identifier, dialect,
-                      source_options);
-  out.flush();
-
-  int status = exit_ok;
-  if (to_standard_output) {
-    fd_byte_sink standard_output(STDOUT_FILENO);
-    if (!standard_output.write(source.text.data(), source.text.size()))
-      status = fail("standard output", "cannot write the generated code");
-  } else if (!write_whole_file(output, source.text, screen_fd, entry_fd)) {
-    status = fail(output, "cannot be written; it was left as it was");
-  } else if (!options.depfile.empty()) {
-    std::string rule = make_escaped(output) + ": " + make_escaped(files.screen);
-    if (entry_fd >= 0) rule += " " + make_escaped(files.entry);
-    rule += "\n";
-    if (!write_whole_file(options.depfile, rule, screen_fd, entry_fd))
-      status = fail(options.depfile, "cannot be written; it was left as it was");
-  }
-  close_inputs();
-  return status;
+  return write_outputs(output, generate_code(screen, has_entry ? &entry : nullptr, identifier, options),
+                       options.depfile, make_rule(output, files, has_entry), inputs);
 }
 
 }  // namespace

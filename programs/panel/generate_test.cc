@@ -135,6 +135,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "last.scr:25:80: warning: row 25 reaches column 80: writing its last cell scrolls an 80 "
                      "by 25 console up one line; leave column 80 of row 25 empty [bottom-right]\n"
                      "panel generate: error: 1 warning, and --strict makes them errors; nothing was written\n"},
+        // The output is replaced safely: never one of the inputs.
+        failing_case{"output_is_the_screen_file",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "./cust.scr", "cust"},
+                     1,
+                     "./cust.scr: error: is the screen file or the entry file; write the code elsewhere "
+                     "with -o FILE\n"},
+        failing_case{"depfile_is_the_entry_file",
+                     {{"cust.scr", form_screen}, {"cust.ent", form_entry}},
+                     {"--lang=pascal", "--depfile=cust.ent", "cust"},
+                     1,
+                     "cust.ent: error: is the screen file or the entry file; write the code elsewhere "
+                     "with -o FILE\n"},
+        failing_case{"output_folder_missing",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "out/cust.h", "cust"},
+                     1,
+                     "out/cust.h: error: cannot be created\n"},
         failing_case{"no_language", {{"cust.scr", form_screen}}, {"cust"}, 2,
                      "panel: --lang is required; see 'panel generate --help'\n"},
         failing_case{"unknown_language", {{"cust.scr", form_screen}}, {"--lang=cobol", "cust"}, 2,
@@ -175,7 +193,6 @@ TEST(generate, writes_next_to_the_screen_file_silently) {
 TEST(generate, output_option_names_the_file_or_standard_output) {
   scratch_folder folder;
   write_file(folder / "cust.scr", form_screen);
-  ASSERT_EQ(run_panel(folder.path(), {"--lang=c", "-o", "out/../c.h", "cust"}).exit_status, 1);
   fs::create_directory(folder / "out");
   ASSERT_EQ(run_panel(folder.path(), {"--lang=c", "--output=out/c.h", "cust"}).exit_status, 0);
   EXPECT_FALSE(fs::exists(folder / "cust.h"));
@@ -240,6 +257,37 @@ TEST(generate, input_cp437_takes_the_bytes_as_they_stand) {
   EXPECT_NE(automatic.output.find("cputs(\"\xC4\");"), std::string::npos) << automatic.output;
 }
 
+// A link to the screen file is the screen file; a failed write, here beyond
+// the file-size limit, leaves the old output; a closed pipe is a failed
+// write, not a silent death.
+TEST(generate, never_loses_a_file) {
+  scratch_folder folder;
+  write_file(folder / "cust.scr", form_screen);
+  fs::create_symlink("cust.scr", folder / "cust.h");
+  panel_run linked = run_panel(folder.path(), {"--lang=c", "cust"});
+  EXPECT_EQ(linked.exit_status, 1);
+  EXPECT_EQ(read_file(folder / "cust.scr"), form_screen);
+  EXPECT_TRUE(fs::is_symlink(folder / "cust.h"));
+
+  fs::remove(folder / "cust.h");
+  write_file(folder / "cust.h", "old\n");
+  scratch_folder logs;
+  run_options limited;
+  limited.directory = folder.path();
+  limited.file_size_limit = 100;
+  limited.stderr_path = (logs / "stderr").string();
+  EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "cust"}, limited).exit_status, 1);
+  EXPECT_EQ(read_file(logs / "stderr"), "cust.h: error: could not be written completely; it is as it was\n");
+  EXPECT_EQ(files_of(folder.path()), (std::map<std::string, std::string>{{"cust.scr", form_screen}, {"cust.h", "old\n"}}));
+
+  run_options closed;
+  closed.directory = folder.path();
+  closed.stdout_closed = true;
+  closed.stderr_path = (logs / "stderr").string();
+  EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "-o", "-", "cust"}, closed).exit_status, 1);
+  EXPECT_EQ(read_file(logs / "stderr"), "panel generate: error: cannot write the code to standard output\n");
+}
+
 // ---- Build systems ---------------------------------------------------------
 
 // What `make -n` would do for a Makefile whose rule for the header takes
@@ -279,7 +327,6 @@ TEST(generate, depfile_tells_make_when_to_generate_again) {
 TEST(generate, depfile_without_an_entry_file_names_the_screen_only) {
   scratch_folder folder;
   write_file(folder / "cust.scr", form_screen);
-  ASSERT_EQ(run_panel(folder.path(), {"--lang=pascal", "--depfile", "deps/../cust.d", "-o", "x.inc", "cust"}).exit_status, 1);
   ASSERT_EQ(run_panel(folder.path(), {"--lang=pascal", "--depfile", "cust.d", "-o", "x.inc", "cust"}).exit_status, 0);
   EXPECT_EQ(read_file(folder / "cust.d"), "x.inc: cust.scr\n");
 }
