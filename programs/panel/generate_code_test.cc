@@ -170,10 +170,12 @@ TEST_P(panel_generated_code, pascal_writes_every_drawn_byte_and_reads_the_fields
   }
 }
 
-TEST_P(panel_generated_code, pascal_paints_the_drawn_screen_in_a_terminal) {
+// A console acts on control bytes, so the drawings that hold any are only
+// compared byte for byte.
+class panel_painted_in_terminal : public ::testing::TestWithParam<paint_case> {};
+
+TEST_P(panel_painted_in_terminal, pascal_paints_the_drawn_screen) {
   const paint_case& c = GetParam();
-  // A console acts on control bytes; the byte test above covers them.
-  if (holds_control_bytes(drawn_cells(c))) GTEST_SKIP() << "the drawing holds control bytes";
   std::string tmux = find_program("tmux");
   if (fpc().empty() || tmux.empty()) GTEST_SKIP() << "fpc or tmux is not installed";
   scratch_folder folder;
@@ -329,7 +331,16 @@ std::vector<paint_case> paint_cases() {
   };
 }
 
+std::vector<paint_case> cases_without_control_bytes() {
+  std::vector<paint_case> cases;
+  for (const paint_case& c : paint_cases())
+    if (!holds_control_bytes(drawn_cells(c))) cases.push_back(c);
+  return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(cases, panel_generated_code, ::testing::ValuesIn(paint_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(cases, panel_painted_in_terminal, ::testing::ValuesIn(cases_without_control_bytes()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- One program, several screens ------------------------------------------
