@@ -39,9 +39,9 @@ screen_rows_text as_utf8(screen_rows_text rows) {
 std::optional<std::string> paint_in_terminal(const std::string& tmux, const std::string& panel,
                                              const fs::path& folder, const std::string& command) {
   tmux_pane pane(tmux);
-  std::string shell = "'" + panel + "' run --rows=26 " + command + "; touch painted";
+  std::string shell = "'" + panel + "' run --rows=26 " + command + "; " + end_marker_command(26);
   if (!pane.start(folder, 80, 26, shell)) return std::nullopt;
-  if (!wait_until([&] { return fs::exists(folder / "painted"); })) return std::nullopt;
+  if (!pane.wait_for_end_marker(26)) return std::nullopt;
   return pane.capture();
 }
 
