@@ -1,0 +1,237 @@
+#include "programs/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <string_view>
+
+#include "programs/file_io.h"
+
+namespace {
+
+// ---- Signals ------------------------------------------------------------------
+
+constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int cleanup_signal_count = sizeof cleanup_signals / sizeof cleanup_signals[0];
+
+// The new files a signal must remove. Only the program changes the table,
+// always with the cleanup signals blocked; the handler only reads it.
+constexpr int max_pending = 4;
+std::atomic<const char*> pending[max_pending];
+int pending_count = 0;
+struct sigaction previous_actions[cleanup_signal_count];
+
+extern "C" void remove_pending_and_die(int signal) {
+  for (std::atomic<const char*>& path : pending) {
+    const char* name = path.load();
+    if (name != nullptr) ::unlink(name);
+  }
+  // Back to what the signal did before, which happens once this returns.
+  for (int i = 0; i < cleanup_signal_count; ++i)
+    if (cleanup_signals[i] == signal) ::sigaction(signal, &previous_actions[i], nullptr);
+  ::raise(signal);
+}
+
+sigset_t cleanup_signal_set() {
+  sigset_t set;
+  ::sigemptyset(&set);
+  for (int signal : cleanup_signals) ::sigaddset(&set, signal);
+  return set;
+}
+
+// Holds the cleanup signals back while the table and the files it names
+// change together.
+class cleanup_signals_blocked {
+ public:
+  cleanup_signals_blocked() {
+    sigset_t set = cleanup_signal_set();
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~cleanup_signals_blocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+ private:
+  sigset_t old_;
+};
+
+// A signal that was ignored when the first file was registered stays ignored.
+void install_handlers() {
+  struct sigaction action = {};
+  action.sa_handler = remove_pending_and_die;
+  action.sa_mask = cleanup_signal_set();
+  for (int i = 0; i < cleanup_signal_count; ++i) {
+    ::sigaction(cleanup_signals[i], &action, &previous_actions[i]);
+    if (previous_actions[i].sa_handler == SIG_IGN) ::sigaction(cleanup_signals[i], &previous_actions[i], nullptr);
+  }
+}
+
+void restore_handlers() {
+  for (int i = 0; i < cleanup_signal_count; ++i) ::sigaction(cleanup_signals[i], &previous_actions[i], nullptr);
+}
+
+// Both with the cleanup signals blocked.
+bool register_pending(const char* path) {
+  for (std::atomic<const char*>& slot : pending) {
+    if (slot.load() != nullptr) continue;
+    if (pending_count++ == 0) install_handlers();
+    slot.store(path);
+    return true;
+  }
+  return false;
+}
+
+void unregister_pending(const char* path) {
+  for (std::atomic<const char*>& slot : pending)
+    if (slot.load() == path) slot.store(nullptr);
+  if (--pending_count == 0) restore_handlers();
+}
+
+// ---- Names ----------------------------------------------------------------------
+
+// The folder part of `path` with its slash, "" for a name without one.
+std::string_view folder_of(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Puts the name of a new file beside `target` into `name`: hidden, named
+// after the target, this process and `attempt`, and short enough for any
+// folder entry. False if it does not fit. Uses no heap, as a run of the
+// generators allocates nothing else.
+bool name_new_file(char (&name)[PATH_MAX], std::string_view target, int attempt) {
+  std::string_view folder = folder_of(target);
+  char numbers[32];
+  char* end = std::to_chars(numbers, numbers + 12, ::getpid()).ptr;
+  *end++ = '-';
+  end = std::to_chars(end, numbers + sizeof numbers, attempt).ptr;
+  const std::string_view parts[] = {folder, ".", target.substr(folder.size(), 200), ".",
+                                    std::string_view(numbers, end - numbers)};
+  char* at = name;
+  for (std::string_view part : parts) {
+    if (part.size() >= static_cast<std::size_t>(name + PATH_MAX - at)) return false;
+    at = std::copy(part.begin(), part.end(), at);
+  }
+  *at = '\0';
+  return true;
+}
+
+// The name that `path` stands for once the symbolic links in its last part
+// are followed: what a rename must replace for the links to stay. Empty when
+// that cannot be told.
+std::string resolve_links(std::string path) {
+  char target[PATH_MAX];
+  for (int hops = 0; hops < 40; ++hops) {
+    ssize_t size = ::readlink(path.c_str(), target, sizeof target);
+    if (size < 0) return errno == EINVAL || errno == ENOENT ? path : "";
+    if (size == sizeof target) return "";
+    std::string_view next(target, static_cast<std::size_t>(size));
+    path = next.front() == '/' ? std::string(next) : std::string(folder_of(path)).append(next);
+  }
+  return "";
+}
+
+bool is_one_of(const struct stat& file, std::initializer_list<int> fds) {
+  for (int fd : fds) {
+    struct stat input;
+    if (fd >= 0 && ::fstat(fd, &input) == 0 && input.st_dev == file.st_dev && input.st_ino == file.st_ino)
+      return true;
+  }
+  return false;
+}
+
+// Gives the new file `fd` the mode of the file it replaces, and its owner
+// and group where the system lets this process do so.
+bool keep_owner_and_mode(int fd, const struct stat& old) {
+  if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Not allowed to anyone but root: the file becomes this user's.
+  }
+  return ::fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+}  // namespace
+
+void fail_writes_instead_of_dying() {
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool output_file::checked_sink::write(const char* bytes, std::size_t size) {
+  failed = failed || fd < 0 || !fd_byte_sink(fd).write(bytes, size);
+  return !failed;
+}
+
+output_file::~output_file() { abandon(); }
+
+output_opening output_file::prepare(const char* path, std::initializer_list<int> inputs) {
+  struct stat status;
+  if (::stat(path, &status) != 0) {
+    if (errno != ENOENT) return output_opening::cannot_create;
+    method_ = method::replace;
+    return open_replacement(resolve_links(path), nullptr) ? output_opening::ready
+                                                          : output_opening::cannot_create;
+  }
+  if (is_one_of(status, inputs)) return output_opening::same_as_input;
+  bool regular = S_ISREG(status.st_mode);
+  // Opening the target proves it may be written, as a replacement must be.
+  int fd = open_file(path, O_WRONLY | (regular ? 0 : O_TRUNC));
+  if (fd < 0) return output_opening::cannot_create;
+  if (regular && open_replacement(resolve_links(path), &status)) {
+    ::close(fd);
+    method_ = method::replace;
+  } else {
+    sink_.fd = fd;
+    method_ = regular ? method::in_place : method::direct;
+  }
+  return output_opening::ready;
+}
+
+bool output_file::open_replacement(const std::string& target, const struct stat* old) {
+  cleanup_signals_blocked blocked;
+  if (target.empty() || !register_pending(new_path_)) return false;
+  for (int attempt = 0; attempt < 100 && name_new_file(new_path_, target, attempt); ++attempt) {
+    int fd = open_file(new_path_, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
+    target_ = target;
+    sink_.fd = fd;
+    if (old != nullptr && !keep_owner_and_mode(fd, *old)) sink_.failed = true;
+    return true;
+  }
+  unregister_pending(new_path_);
+  return false;
+}
+
+bool output_file::commit() { return finish(true); }
+
+void output_file::abandon() { finish(false); }
+
+bool output_file::finish(bool keep) {
+  if (sink_.fd < 0) return false;
+  bool ok = keep && !sink_.failed;
+  if (method_ == method::in_place) {
+    // Every write went on from the start of the file, so the offset tells
+    // how much of the old content has been written over.
+    off_t end = ::lseek(sink_.fd, 0, SEEK_CUR);
+    ok = ok && end >= 0 && ::ftruncate(sink_.fd, end) == 0;
+    // That cannot be undone, but a file cut to nothing cannot be mistaken
+    // for a complete one.
+    if (!ok && end != 0 && ::ftruncate(sink_.fd, 0) != 0) {
+      // Nothing more can be done for it.
+    }
+  }
+  ok = ::close(sink_.fd) == 0 && ok;
+  sink_ = {};
+  if (method_ == method::replace) {
+    cleanup_signals_blocked blocked;
+    ok = ok && ::rename(new_path_, target_.c_str()) == 0;
+    if (!ok) ::unlink(new_path_);
+    unregister_pending(new_path_);
+  }
+  return ok;
+}
