@@ -70,7 +70,7 @@ std::string status_line(const document& doc, const status& state) {
 }
 
 const char main_keys[] =
-    "F1 keys  ^S save  F3 glyphs  F4 layer  F5/F6 lines  F7 mark  F8 check  F9 generate  ^Q quit";
+    "F1 keys  ^S save  F4 layer  F5/F6 lines  F7 mark  F8 check  F9 generate  ^Q quit";
 
 std::string key_name(int code) {
   if (code >= KEY_F(1) && code <= KEY_F(12)) return "F" + std::to_string(code - KEY_F(0));
@@ -106,7 +106,8 @@ std::string control_name(wint_t code) {
 }  // namespace
 
 terminal_view::terminal_view() {
-  if (newterm(nullptr, stdout, stdin) == nullptr) return;
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) return;
   ready_ = true;
   raw();  // Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-C come as keys
   noecho();
@@ -128,7 +129,7 @@ terminal_view::terminal_view() {
 terminal_view::~terminal_view() {
   if (!ready_) return;
   endwin();
-  delscreen(SP);
+  delscreen(static_cast<SCREEN*>(screen_));
 }
 
 bool terminal_view::big_enough() const { return LINES >= view_rows && COLS >= view_columns; }
@@ -136,8 +137,8 @@ bool terminal_view::big_enough() const { return LINES >= view_rows && COLS >= vi
 void terminal_view::show_too_small() {
   erase();
   std::string size = std::to_string(COLS) + " by " + std::to_string(LINES);
-  put_text(0, 0, "panel paint needs a terminal of at least 80 by 27; this one is " + size + ".");
-  put_text(1, 0, "Make the window larger to go on.");
+  put_text(0, 0, "panel paint needs a terminal of at least 80 by 27;");
+  put_text(1, 0, "this one is " + size + ". Make the window larger to go on.");
   curs_set(0);
   refresh();
 }
@@ -182,7 +183,7 @@ void terminal_view::show(const document& doc, const std::optional<rectangle>& ma
 void terminal_view::show_help(std::span<const key_binding> keys, int first) {
   erase();
   put_text(0, 0, "panel paint: the keys (Up/Down to scroll, Esc or F1 to close)", A_BOLD);
-  put_text(1, 0, "Typing puts the character at the cursor; with the mouse, drag to mark a rectangle.");
+  put_text(1, 0, "Typing puts a character at the cursor; drag with the mouse to mark a rectangle.");
   int y = 3;
   for (int i = first; i < static_cast<int>(keys.size()) && y < LINES; ++i, ++y) {
     std::string key = keys[i].key;

@@ -60,6 +60,7 @@ class terminal_view {
 
  private:
   bool ready_ = false;
+  void* screen_ = nullptr;  // ncurses' SCREEN, kept out of this header
 };
 
 // Where a byte stands in the palette of all 256, and back.

@@ -16,6 +16,7 @@
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
 #include "testing/scratch.h"
+#include "testing/tmux.h"
 
 namespace {
 
@@ -90,24 +91,6 @@ const char pascal_main[] =
     "  shotScreen;\n"
     "end.\n";
 
-// A tmux server of the test's own, killed however the test ends.
-class tmux_server {
- public:
-  tmux_server(std::string tmux, std::string name) : tmux_(std::move(tmux)), name_(std::move(name)) {}
-  ~tmux_server() { run({"kill-server"}); }
-
-  run_result run(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"-u", "-L", name_, "-f", "/dev/null"});
-    run_options options;
-    options.environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
-    return run_program(tmux_, args, options);
-  }
-
- private:
-  std::string tmux_;
-  std::string name_;
-};
-
 // Runs ./main in a detached pane of 80 by 26, one row more than the screen so
 // that writing row 25 cannot scroll it, and returns what the pane shows.
 std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder,
@@ -127,14 +110,6 @@ std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::
   return captured.output;
 }
 
-std::string server_name() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "panel-" + std::to_string(::getpid()) + "-" + test->name();
-  for (char& c : name)
-    if (c == '/') c = '-';
-  return name;
-}
-
 // What the Pascal that panelpas writes for `screen` shows in a terminal.
 std::optional<screen_rows_text> painted_by_pascal(const std::string& screen,
                                                   const std::optional<std::string>& entry) {
@@ -145,7 +120,7 @@ std::optional<screen_rows_text> painted_by_pascal(const std::string& screen,
   if (!generate(folder.path(), PANELPAS_PATH, screen, entry)) return screen_rows_text{};
   write_file(folder / "main.pas", pascal_main);
   if (!run_tool(fpc, {"-Mtp", "-vew", "main.pas"}, folder.path())) return screen_rows_text{};
-  std::optional<std::string> pane = paint_in_terminal(tmux, folder.path(), server_name());
+  std::optional<std::string> pane = paint_in_terminal(tmux, folder.path(), server_name_for_test());
   EXPECT_TRUE(pane.has_value()) << "the program did not finish painting in tmux";
   return first_rows(pane.value_or(""));
 }

@@ -4,11 +4,13 @@
 namespace panel {
 
 command_runner declare_help(CLI::App& app);
+command_runner declare_paint(CLI::App& app);
 
 namespace {
 
 const command table[] = {
     {"help", "show the help of panel or of one of its commands", declare_help},
+    {"paint", "draw the screen and mark its fields in the terminal", declare_paint},
 };
 
 }  // namespace
