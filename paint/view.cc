@@ -53,7 +53,7 @@ const char* drawing_name(line_style style) {
   return "";
 }
 
-std::string status_line(const document& doc, const status& state) {
+std::string status_line(const document& doc, bool marking, const status& state) {
   std::string line = "(" + std::to_string(doc.cursor().column) + "," +
                      std::to_string(doc.cursor().row) + ")";
   line.resize(8, ' ');
@@ -64,7 +64,7 @@ std::string status_line(const document& doc, const status& state) {
     line += "  " + std::to_string(*state.findings) + (*state.findings == 1 ? " finding" : " findings");
   }
   line += drawing_name(state.drawing);
-  if (state.marking) line += "  marking";
+  if (marking) line += "  marking";
   line += "  " + state.name;
   return line;
 }
@@ -113,7 +113,7 @@ terminal_view::terminal_view() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  set_escdelay(25);
+  set_escdelay(100);  // long enough for a key sequence on a busy machine
   timeout(100);
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
   mouseinterval(0);
@@ -171,7 +171,7 @@ void terminal_view::show(const document& doc, const std::optional<rectangle>& ma
     }
   }
   attr_t status_look = has_colors() ? COLOR_PAIR(status_pair) : A_REVERSE;
-  std::string line = status_line(doc, state);
+  std::string line = status_line(doc, marked.has_value(), state);
   line.resize(view_columns, ' ');
   put_text(screen_rows, 0, line, status_look);
   put_text(screen_rows + 1, 0, state.message.empty() ? main_keys : state.message);

@@ -17,7 +17,6 @@ namespace paint {
 struct status {
   std::string name;  // NAME, as the files are named
   line_style drawing = line_style::none;
-  bool marking = false;
   std::optional<int> findings;  // none until counted
   std::string message;          // the last result, or a question
 };

@@ -304,4 +304,42 @@ TEST_F(paint, sigterm_restores_the_terminal) {
   EXPECT_FALSE(fs::exists(folder / "new.scr"));
 }
 
+// The first `count` lines of what the pane shows.
+std::string first_lines(const std::string& shown, int count) {
+  std::size_t end = 0;
+  for (int i = 0; i < count && end != std::string::npos; ++i) end = shown.find('\n', end + 1);
+  return shown.substr(0, end + 1);
+}
+
+TEST_F(paint, rectangles_marked_with_keys_or_dragged_are_boxed_filled_and_moved) {
+  painter_pane pane(folder.path(), "boxes");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  // A double box from (1,1) to (6,4), marked with F7.
+  pane.send(keys{"F7"} + repeat("Right", 5) + repeat("Down", 3) + keys{"C-d"});
+  // Filled inside with the shade of 0xB0, from the palette.
+  pane.send(keys{"PageUp", "Home", "Down", "Right", "F7", "Right", "Right", "Right", "Down", "C-f",
+                 "F3"} + repeat("Down", 11) + keys{"Left", "Enter"});
+  ASSERT_TRUE(pane.shows("║░░░░║")) << pane.screen();
+  // The box moved: cut, then pasted at (9,1).
+  pane.send(keys{"PageUp", "Home", "F7"} + repeat("Right", 5) + repeat("Down", 3) + keys{"C-x", "PageUp"} +
+            repeat("Right", 8) + keys{"C-v"});
+  // A single box dragged with the mouse from (3,6) to (7,8): button 1
+  // pressed and released, as the terminal reports them.
+  pane.send({"-H", "1b", "5b", "4d", "20", "23", "26"});
+  ASSERT_TRUE(pane.shows(at(3, 6))) << pane.screen();
+  pane.send({"-H", "1b", "5b", "4d", "23", "27", "28"});
+  ASSERT_TRUE(pane.shows(at(7, 8))) << pane.screen();
+  pane.send({"C-b"});
+  ASSERT_TRUE(pane.shows("┌───┐")) << pane.screen();
+  EXPECT_EQ(first_lines(pane.screen(), 8),
+            "        ╔════╗\n"
+            "        ║░░░░║\n"
+            "        ║░░░░║\n"
+            "        ╚════╝\n"
+            "\n"
+            "  ┌───┐\n"
+            "  │   │\n"
+            "  └───┘\n");
+}
+
 }  // namespace
