@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Measures whole runs of panelpas and panelc on a full screen (25 rows of 80
-# characters, an entry file with a marked field on every row), next to cp
+# characters, an entry file with a marked field on every row), in the
+# default build and in the fully static one (PANEL_STATIC), next to cp
 # copying the same screen file:
 #   - instructions executed, counted by callgrind;
 #   - wall time, the median of ROUNDS x 2 runs each, timed by hyperfine in
-#     turn (panelpas, cp, panelc, cp, then the next round);
+#     turn (each program, then cp, then the next program, then cp, ...);
 #   - peak resident memory, the largest of 5 runs by /usr/bin/time.
-# Prints the figures and their ratios to cp's. Nothing here fails on timing.
+# Prints the figures and their ratios to cp's, and whether the default build
+# keeps the budget. Nothing here fails on timing.
 #   bench/whole-run.sh [ROUNDS]     (default 25, so 50 runs each)
 set -euo pipefail
 rounds=${1:-25}
@@ -17,9 +19,14 @@ for tool in valgrind hyperfine jq /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install valgrind hyperfine jq time)" >&2; exit 1; }
 done
 
+# The default build and the fully static one, both optimized as released.
 build=$root/build-release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPANEL_TESTS=OFF -DPANEL_STATIC=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target panelpas panelc >/dev/null
+static=$root/build-release-static
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPANEL_TESTS=OFF -DPANEL_STATIC=OFF >/dev/null
+cmake -S . -B "$static" -DCMAKE_BUILD_TYPE=Release -DPANEL_TESTS=OFF -DPANEL_STATIC=ON >/dev/null
+for folder in "$build" "$static"; do
+  cmake --build "$folder" -j"$(nproc)" --target panelpas panelc >/dev/null
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,9 +43,12 @@ awk 'BEGIN {
 declare -A command=(
   [panelpas]="$build/panelpas full"
   [panelc]="$build/panelc full"
+  [panelpas-static]="$static/panelpas full"
+  [panelc-static]="$static/panelc full"
   [cp]="cp full.scr copy.scr"
 )
-names=(panelpas panelc cp)
+programs=(panelpas panelc panelpas-static panelc-static)
+names=("${programs[@]}" cp)
 
 instructions() {  # callgrind's count of instructions for one run
   valgrind --tool=callgrind --callgrind-out-file=/dev/null $1 2>&1 >/dev/null \
@@ -63,11 +73,13 @@ done
 # Wall time: every round times each program and cp in turn.
 for name in "${names[@]}"; do : > "times.$name"; done
 for ((round = 1; round <= rounds; round++)); do
-  hyperfine -N --warmup 3 --runs 2 --export-json round.json \
-    "${command[panelpas]}" "${command[cp]}" "${command[panelc]}" "${command[cp]}" >/dev/null 2>&1
-  jq -r '.results[0].times[]' round.json >> times.panelpas
-  jq -r '.results[1].times[], .results[3].times[]' round.json >> times.cp
-  jq -r '.results[2].times[]' round.json >> times.panelc
+  args=()
+  for name in "${programs[@]}"; do args+=("${command[$name]}" "${command[cp]}"); done
+  hyperfine -N --warmup 3 --runs 2 --export-json round.json "${args[@]}" >/dev/null 2>&1
+  for i in "${!programs[@]}"; do
+    jq -r ".results[$((2 * i))].times[]" round.json >> "times.${programs[$i]}"
+    jq -r ".results[$((2 * i + 1))].times[]" round.json >> times.cp
+  done
 done
 median_us() {
   sort -g "$1" | awk '{ t[NR] = $1 } END {
@@ -83,12 +95,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "within" : "OVER" }'; }
 
 echo "whole runs on a full screen, $(date -u +%Y-%m-%d), $(nproc) cores"
-printf '%-9s %14s %8s %16s %8s %14s\n' program instructions "x cp" "wall median us" "x cp" "peak RSS KiB"
+printf '%-15s %14s %8s %16s %8s %14s\n' program instructions "x cp" "wall median us" "x cp" "peak RSS KiB"
 for name in "${names[@]}"; do
-  printf '%-9s %14s %8s %16s %8s %14s\n' "$name" "${ir[$name]}" "$(ratio "${ir[$name]//,/}" "${ir[cp]//,/}")" \
+  printf '%-15s %14s %8s %16s %8s %14s\n' "$name" "${ir[$name]}" "$(ratio "${ir[$name]//,/}" "${ir[cp]//,/}")" \
     "${wall[$name]}" "$(ratio "${wall[$name]}" "${wall[cp]}")" "${kib[$name]}"
 done
 echo "wall medians over ${runs[panelpas]} runs of each program and ${runs[cp]} of cp"
+echo "budget of the default build:"
 for name in panelpas panelc; do
   echo "$name: instructions $(verdict "${ir[$name]//,/}" "$(( ${ir[cp]//,/} / 2 ))") half of cp's," \
     "wall $(verdict "${wall[$name]}" "${wall[cp]}") cp's, peak memory $(verdict "${kib[$name]}" 2048) 2 MiB"

@@ -1,26 +1,42 @@
-# Makes panelpas.1 and panelc.1 from docs/panel.1.in, each with its own
-# language, file kind and example.
-# The date of the release, set with the version in the top CMakeLists.txt.
-set(PANEL_DATE ${PANEL_RELEASE_DATE})
+# Makes panelpas.1 and panelc.1 from docs/generator.1.in, each with its own
+# language, file kind and example, and their compressed copies for
+# installing. They are made when the project is built, so that editing the
+# source or an example remakes them on the next build.
+set(panel_man_dir ${CMAKE_INSTALL_MANDIR}/man1)
 
+# panel_man_page(PROGRAM FIELD VALUE ...): the page of PROGRAM, with the
+# values that generator.1.in leaves open.
 function(panel_man_page program)
-  cmake_parse_arguments(PARSE_ARGV 1 page "" "LANGUAGE;KIND;EXT;ROUTINE;PROC;MOVE;OUTPUT;OTHER;QUOTE_NOTE" "")
-  string(TOUPPER ${program} PROGRAM_UPPER)
-  set(PROGRAM ${program})
-  foreach(field LANGUAGE KIND EXT ROUTINE PROC MOVE OUTPUT OTHER QUOTE_NOTE)
-    set(${field} "${page_${field}}")
+  set(fields LANGUAGE KIND EXT ROUTINE PROC MOVE OUTPUT OTHER QUOTE_NOTE FIELD_OPEN COMPILE_EXAMPLE)
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "${fields}" "")
+  set(page ${PROJECT_BINARY_DIR}/${program}.1)
+  # The values go to the build step through a file, since they hold
+  # backslashes and line ends; it is rewritten only when they change.
+  set(settings "set(PROGRAM ${program})\nset(PROJECT_VERSION ${PROJECT_VERSION})\n")
+  string(APPEND settings "set(PANEL_DATE ${PANEL_RELEASE_DATE})\n")
+  foreach(field ${fields})
+    string(APPEND settings "set(${field} [==[${page_${field}}]==])\n")
   endforeach()
-  file(READ ${PROJECT_SOURCE_DIR}/docs/example-${program}.txt EXAMPLE_OUTPUT)
-  string(REGEX REPLACE "\n$" "" EXAMPLE_OUTPUT "${EXAMPLE_OUTPUT}")
-  # Backslashes are roff escapes; none of the examples holds one.
-  configure_file(${PROJECT_SOURCE_DIR}/docs/panel.1.in ${PROJECT_BINARY_DIR}/${program}.1 @ONLY)
+  file(CONFIGURE OUTPUT ${page}.settings.cmake CONTENT "${settings}")
+  set(example ${PROJECT_SOURCE_DIR}/docs/example-${program}.txt)
+  add_custom_command(OUTPUT ${page} ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -DSETTINGS=${page}.settings.cmake
+      -DTEMPLATE=${PROJECT_SOURCE_DIR}/docs/generator.1.in -DEXAMPLE=${example} -DPAGE=${page}
+      -P ${PROJECT_SOURCE_DIR}/docs/make_man_page.cmake
+    DEPENDS ${page}.settings.cmake ${PROJECT_SOURCE_DIR}/docs/generator.1.in ${example}
+      ${PROJECT_SOURCE_DIR}/docs/make_man_page.cmake ${PROJECT_SOURCE_DIR}/cmake/text_files.cmake
+    COMMENT "Making the manual page ${program}.1" VERBATIM)
+  add_custom_target(${program}_man ALL DEPENDS ${page} ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${panel_man_dir})
 endfunction()
 
 panel_man_page(panelpas
   LANGUAGE Pascal KIND "include file" EXT .inc ROUTINE procedure
-  PROC "\\fIname\\fPScreen" MOVE GoToXY OUTPUT Write OTHER panelc
+  PROC "\\fIname\\fPScreen" MOVE GoToXY OUTPUT Write OTHER panelc FIELD_OPEN "{"
+  COMPILE_EXAMPLE ".PP\nA Turbo Pascal program takes the procedure in with \\fB{$I person.inc}\\fP\nafter \\fBuses Crt;\\fP and compiles with \\fBfpc \\-Mtp\\fP."
   QUOTE_NOTE "An apostrophe ends a Pascal string: draw two (\\(aq\\(aq) where the\nscreen should show one.")
 panel_man_page(panelc
   LANGUAGE C KIND header EXT .h ROUTINE function
-  PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas
+  PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*"
+  COMPILE_EXAMPLE ".PP\nA C program includes \\fBperson.h\\fP after the header of a library that\nprovides \\fBgotoxy\\fP and \\fBcputs\\fP, such as \\fBconio.h\\fP."
   QUOTE_NOTE "A double quote ends a C string and a backslash begins an escape: draw\n\\e\\(dq and \\e\\e where the screen should show \\(dq and \\e.")

@@ -15,12 +15,18 @@ constexpr int tab_width = 8;
 namespace {
 
 // How many bytes from the start of `piece`, at most `room`, hold neither a
-// line feed nor a tab and so go into the row as they stand.
+// line feed nor a tab and so go into the row as they stand. Two memchr
+// scans beat a loop that tests every byte twice.
 std::size_t plain_run(std::string_view piece, std::size_t room) {
   std::size_t limit = piece.size() < room ? piece.size() : room;
-  std::size_t length = 0;
-  while (length < limit && piece[length] != line_feed && piece[length] != tab) ++length;
-  return length;
+  const char* start = piece.data();
+  if (const void* found = std::memchr(start, line_feed, limit)) {
+    limit = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+  }
+  if (const void* found = std::memchr(start, tab, limit)) {
+    limit = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+  }
+  return limit;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
-# cpack -G DEB: a Debian package of both programs and their manual pages.
-set(PANEL_MAINTAINER "panel developers <panel-dev@example.org>" CACHE STRING
-  "The Maintainer field of the Debian package")
+# cpack -G DEB: a Debian package of the programs, their manual pages, the
+# copyright file and the changelog. cpack --config CPackSourceConfig.cmake:
+# the source tree as a .tar.gz. Both are made the same, byte for byte, every
+# time: file times come from SOURCE_DATE_EPOCH, which defaults to the
+# release date (see packaging/cpack_settings.cmake.in).
+include(${PROJECT_SOURCE_DIR}/cmake/release_date.cmake)
+panel_release_time(${PANEL_RELEASE_DATE} PANEL_RELEASE_EPOCH release_rfc2822)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME panelgen)
@@ -15,16 +19,28 @@ a Pascal include file with a procedure that paints the screen with GoToXY
 and Write, panelc a C header with a function that paints it with gotoxy and
 cputs. When an entry file (NAME.ent) marks the data fields, the generated
 code lists the width, column and row of every field in comments.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# A native package: its version is the project's, with no Debian revision.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PANEL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# A static build depends on no shared library at all.
+# A fully static build depends on no shared library at all.
 if(PANEL_STATIC)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
+
+# The source package holds what git tracks and nothing the builds made.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME panelgen-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES
+  "^${PROJECT_SOURCE_DIR}/\\\\.git(/|$)" "^${PROJECT_SOURCE_DIR}/build[^/]*/"
+  "^${PROJECT_BINARY_DIR}/" "/crash-" "/leak-" "/timeout-" "\\\\.swp$" "~$")
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_settings.cmake.in
+  ${PROJECT_BINARY_DIR}/CPackSettings.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSettings.cmake)
 include(CPack)

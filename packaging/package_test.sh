@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks what a user installs: package_test.sh install|man|deb BUILD_DIR SOURCE_DIR VERSION
+# Checks what a user installs and what a packager or a parent project gets:
+#   package_test.sh install|man|changelog|deb|source|subproject BUILD_DIR SOURCE_DIR VERSION DATE
 # Exits 77 (skipped) when a tool it needs is not on the machine.
 set -euo pipefail
-check=$1 build=$2 source=$3 version=$4
+check=$1 build=$2 source=$3 version=$4 date=$5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -23,7 +24,9 @@ case $check in
 install)
   DESTDIR="$scratch/root" cmake --install "$build" --prefix /opt/panel >/dev/null
   actual=$(cd "$scratch/root" && find . \( -type f -o -type l \) | sort | tr '\n' ' ')
-  expected="./opt/panel/bin/panelc ./opt/panel/bin/panelpas ./opt/panel/share/man/man1/panelc.1 ./opt/panel/share/man/man1/panelpas.1 "
+  expected="./opt/panel/bin/panelc ./opt/panel/bin/panelpas"
+  expected+=" ./opt/panel/share/doc/panelgen/changelog.gz ./opt/panel/share/doc/panelgen/copyright"
+  expected+=" ./opt/panel/share/man/man1/panelc.1.gz ./opt/panel/share/man/man1/panelpas.1.gz "
   [ "$actual" = "$expected" ] || fail "installed files: $actual"
   runs_on_example "$scratch/root/opt/panel/bin/panelpas" .inc
   runs_on_example "$scratch/root/opt/panel/bin/panelc" .h
@@ -39,9 +42,16 @@ man)
       lint=$(groff -man -ww -z "$page" 2>&1) || fail "groff: $lint"
     fi
     [ -z "$lint" ] || fail "$program.1: $lint"
-    text=$(MANWIDTH=80 man -l "$page" 2>&1) || fail "man -l $page"
-    for heading in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS FILES CAVEATS; do
-      grep -q "^$heading" <<<"$text" || fail "$program.1 has no $heading"
+    # Installed compressed as Debian asks: gzip -9n, no name or time inside.
+    gzip -9n -c "$page" | cmp - "$page.gz" || fail "$program.1.gz is not $program.1 compressed with gzip -9n"
+    text=$(MANWIDTH=80 man -l "$page.gz" 2>&1) || fail "man -l $page.gz"
+    headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
+    [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/FILE FORMATS/EXIT STATUS/DIAGNOSTICS/EXAMPLES/CAVEATS/SEE ALSO/" ] \
+      || fail "$program.1 has the sections $headings"
+    wide=$(awk 'length > 80' <<<"$text")
+    [ -z "$wide" ] || fail "$program.1 has lines wider than 80 columns: $wide"
+    for page_named in "iconv(1)" "fpc(1)"; do
+      grep -A3 '^SEE ALSO' <<<"$text" | grep -qF "$page_named" || fail "$program.1 does not refer to $page_named"
     done
     grep -q "$program $version" <<<"$text" || fail "$program.1 does not show version $version"
     # The example in the page is what the program really writes.
@@ -54,13 +64,31 @@ man)
     tr -d '\r' <"$generated" | cmp - "$source/docs/example-$program.txt" || fail "$program.1 example is stale"
   done
   ;;
+changelog)
+  # The newest entry of NEWS.md names the version and date set in CMakeLists.txt.
+  newest=$(grep -m1 '^## ' "$source/NEWS.md") || fail "NEWS.md has no entry"
+  [ "$newest" = "## $version, $date" ] || fail "NEWS.md's newest entry is \"$newest\", not \"## $version, $date\""
+  # The package's changelog.gz is the same entry in Debian's format.
+  changelog=$(gzip -dc "$build/changelog.gz")
+  [ "$(head -n 1 <<<"$changelog")" = "panelgen ($version) unstable; urgency=medium" ] \
+    || fail "changelog.gz begins with $(head -n 1 <<<"$changelog")"
+  trailer=$(grep -m1 '^ -- ' <<<"$changelog")
+  [ "${trailer##*>  }" = "$(LC_ALL=C date -u -d "$date" -R)" ] || fail "changelog.gz dates the release $trailer"
+  grep -q "^  \* First release" <<<"$changelog" || fail "changelog.gz lost the entry's items"
+  ;;
 deb)
   need cpack
   need dpkg-deb
-  (cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
+  # Two packages made one after the other are the same, byte for byte.
+  for out in out again; do
+    (cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/$out" >/dev/null)
+    sleep 1
+  done
   deb=$(ls "$scratch"/out/*.deb)
+  cmp "$deb" "$scratch"/again/*.deb || fail "two packages of the same build differ"
   contents=$(dpkg-deb --contents "$deb")
-  for path in ./usr/bin/panelpas ./usr/bin/panelc ./usr/share/man/man1/panelpas.1 ./usr/share/man/man1/panelc.1; do
+  for path in ./usr/bin/panelpas ./usr/bin/panelc ./usr/share/man/man1/panelpas.1.gz \
+      ./usr/share/man/man1/panelc.1.gz ./usr/share/doc/panelgen/copyright ./usr/share/doc/panelgen/changelog.gz; do
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
   done
   [ "$(dpkg-deb --field "$deb" Package)" = panelgen ] || fail "package name"
@@ -72,6 +100,55 @@ deb)
   dpkg-deb --extract "$deb" "$scratch/unpacked"
   runs_on_example "$scratch/unpacked/usr/bin/panelpas" .inc
   runs_on_example "$scratch/unpacked/usr/bin/panelc" .h
+  if command -v lintian >/dev/null; then
+    report=$(lintian --pedantic "$deb" 2>&1) || true
+    echo "$report"
+    # A fully static build expects the tag that names it (PANEL_LINTIAN_EXPECTED).
+    expected=${PANEL_LINTIAN_EXPECTED:-}
+    faults=$(grep -E '^[EW]: ' <<<"$report" | grep -vE "^E: panelgen: ${expected:-^}( |$)" || true)
+    [ -z "$faults" ] || fail "lintian reports errors or warnings: $faults"
+  else
+    echo "lintian is not installed: the package was not linted"
+  fi
+  ;;
+source)
+  need cpack
+  (cd "$scratch" && cpack --config "$build/CPackSourceConfig.cmake" -B "$scratch/out" >/dev/null)
+  listing=$(tar -tzf "$scratch/out/panelgen-$version.tar.gz")
+  outside=$(grep -v "^panelgen-$version/" <<<"$listing" || true)
+  [ -z "$outside" ] || fail "the source package holds more than panelgen-$version/: $outside"
+  made=$(grep -E "^panelgen-$version/(build[^/]*/|\.git(/|$)|.*CMakeCache\.txt$|usr/)" <<<"$listing" || true)
+  [ -z "$made" ] || fail "the source package holds what a build made: $made"
+  if command -v git >/dev/null && git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+    while read -r file; do
+      [ -e "$source/$file" ] || continue
+      grep -qxF "panelgen-$version/$file" <<<"$listing" || fail "the source package lacks $file"
+    done < <(git -C "$source" ls-files)
+  fi
+  ;;
+subproject)
+  # A parent project that takes this one in with add_subdirectory gets the
+  # targets and nothing else: its own package, no install rules or tests of ours.
+  mkdir "$scratch/parent"
+  cat >"$scratch/parent/CMakeLists.txt" <<PARENT
+cmake_minimum_required(VERSION 3.21)
+project(parent LANGUAGES CXX)
+add_subdirectory("$source" panel)
+install(PROGRAMS \$<TARGET_FILE:panelc> DESTINATION libexec/parent)
+set(CPACK_PACKAGE_NAME parent)
+include(CPack)
+enable_testing()
+PARENT
+  cmake -S "$scratch/parent" -B "$scratch/parent/build" >/dev/null || fail "the parent does not configure"
+  cmake --build "$scratch/parent/build" -j8 >/dev/null || fail "the parent does not build"
+  DESTDIR="$scratch/root" cmake --install "$scratch/parent/build" --prefix /usr >/dev/null
+  installed=$(cd "$scratch/root" && find . -type f | sort | tr '\n' ' ')
+  [ "$installed" = "./usr/libexec/parent/panelc " ] || fail "the parent installs $installed"
+  grep -q 'CPACK_PACKAGE_NAME "parent"' "$scratch/parent/build/CPackConfig.cmake" \
+    || fail "the parent's package settings were changed"
+  tests=$(ctest --test-dir "$scratch/parent/build" -N | grep -c '^ *Test *#' || true)
+  [ "$tests" = 0 ] || fail "the parent runs $tests tests of ours"
+  runs_on_example "$scratch/parent/build/panel/panelc" .h
   ;;
 *)
   fail "unknown check $check"

@@ -148,8 +148,8 @@ bool is_one_of(const struct stat& file, std::initializer_list<int> fds) {
 // Gives the new file `fd` the mode of the file it replaces, and its owner
 // and group where the system lets this process do so.
 bool keep_owner_and_mode(int fd, const struct stat& old) {
-  if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Not allowed to anyone but root: the file becomes this user's.
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Another owner is for root to give: the file becomes this user's.
   }
   return ::fchmod(fd, old.st_mode & 0777) == 0;
 }
@@ -157,8 +157,10 @@ bool keep_owner_and_mode(int fd, const struct stat& old) {
 }  // namespace
 
 void fail_writes_instead_of_dying() {
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool output_file::checked_sink::write(const char* bytes, std::size_t size) {

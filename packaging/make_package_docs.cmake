@@ -1,0 +1,66 @@
+# Run by the build: cmake -DSOURCE_DIR=... -DOUTPUT_DIR=... -DPACKAGE=...
+# -DMAINTAINER=... -P make_package_docs.cmake. Writes OUTPUT_DIR/copyright
+# and OUTPUT_DIR/changelog.gz.
+cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/text_files.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/release_date.cmake)
+
+# The copyright file carries the licence text, each line indented by one
+# blank and an empty line written as " .".
+file(READ ${SOURCE_DIR}/packaging/copyright.in copyright)
+file(READ ${SOURCE_DIR}/LICENSE licence)
+panel_lines("${licence}" licence_lines)
+# The licence's own title and copyright line stand in the fields above it.
+list(FIND licence_lines "Permission is hereby granted, free of charge, to any person obtaining a copy" first)
+if(first LESS 0)
+  message(FATAL_ERROR "LICENSE does not hold the MIT licence's permission notice")
+endif()
+list(SUBLIST licence_lines ${first} -1 licence_lines)
+foreach(line IN LISTS licence_lines)
+  if(line STREQUAL "")
+    string(APPEND copyright " .\n")
+  else()
+    string(APPEND copyright " ${line}\n")
+  endif()
+endforeach()
+panel_restore_semicolons(copyright)
+file(WRITE ${OUTPUT_DIR}/copyright "${copyright}")
+
+# NEWS.md has an entry "## VERSION, YYYY-MM-DD" for each release, newest
+# first, whose items are "- " lines continued by lines indented two blanks.
+# A native Debian package's changelog.gz is read as a Debian changelog, so
+# each entry becomes one of those, with the items as its "*" lines.
+file(READ ${SOURCE_DIR}/NEWS.md news)
+panel_lines("${news}" news_lines)
+set(changelog "")
+set(entry_open FALSE)
+macro(close_entry)
+  if(entry_open)
+    string(APPEND changelog "\n -- ${MAINTAINER}  ${entry_time}\n")
+  endif()
+endmacro()
+foreach(line IN LISTS news_lines)
+  if(line MATCHES "^## ([^ ,]+), ([0-9-]+)$")
+    set(version ${CMAKE_MATCH_1})
+    panel_release_time(${CMAKE_MATCH_2} epoch entry_time)
+    if(entry_open)
+      close_entry()
+      string(APPEND changelog "\n")
+    endif()
+    string(APPEND changelog "${PACKAGE} (${version}) unstable; urgency=medium\n\n")
+    set(entry_open TRUE)
+  elseif(entry_open AND line MATCHES "^- (.*)$")
+    string(APPEND changelog "  * ${CMAKE_MATCH_1}\n")
+  elseif(entry_open AND line MATCHES "^  (.*)$")
+    string(APPEND changelog "    ${CMAKE_MATCH_1}\n")
+  elseif(entry_open AND NOT line STREQUAL "")
+    message(FATAL_ERROR "NEWS.md: an entry holds \"- \" items only, not: ${line}")
+  endif()
+endforeach()
+close_entry()
+if(changelog STREQUAL "")
+  message(FATAL_ERROR "NEWS.md holds no entry \"## VERSION, YYYY-MM-DD\"")
+endif()
+panel_restore_semicolons(changelog)
+file(WRITE ${OUTPUT_DIR}/changelog "${changelog}")
+panel_gzip(${OUTPUT_DIR}/changelog ${OUTPUT_DIR}/changelog.gz)
