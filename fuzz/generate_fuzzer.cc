@@ -1,14 +1,19 @@
 // libFuzzer target: any bytes as a screen file and, after the first "=ENT",
 // an entry file. Loads both, isolates the fields, writes the procedure in
 // both dialects and aborts when the output breaks what must always hold.
+// Then loads both again as the checks do, told where every byte goes, and
+// runs the checks: the grids must be the same and every finding must point
+// at a byte of its file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "emit/screen_procedure.h"
+#include "inspect/checks.h"
 #include "layout/data_fields.h"
 #include "layout/load_layout.h"
 
@@ -168,6 +173,43 @@ parsed_output check_output(const std::string& output, const output_dialect& dial
   return parsed;
 }
 
+// Whether `where` names a byte of `bytes`.
+bool inside(std::string_view bytes, const inspect::file_position& where) {
+  std::size_t line_start = 0;
+  for (std::uint64_t line = 1; line < where.line; ++line) {
+    std::size_t feed = bytes.find('\n', line_start);
+    if (feed == std::string_view::npos) return false;
+    line_start = feed + 1;
+  }
+  std::size_t feed = bytes.find('\n', line_start);
+  std::size_t line_end = feed == std::string_view::npos ? bytes.size() : feed + 1;
+  return where.column >= 1 && where.column <= line_end - line_start;
+}
+
+void check_observed_load(std::string_view screen_bytes, const std::string_view* entry_bytes) {
+  inspect::layout_file files[2];
+  std::string_view bytes[2] = {screen_bytes, entry_bytes ? *entry_bytes : std::string_view()};
+  int count = entry_bytes ? 2 : 1;
+  for (int i = 0; i < count; ++i) {
+    memory_byte_source source(bytes[i]);
+    inspect::load_layout_file(files[i], source);
+    layout_grid plain;
+    memory_byte_source plain_source(bytes[i]);
+    load_layout(plain, plain_source);
+    require(std::memcmp(plain.cells, files[i].grid.cells, sizeof plain.cells) == 0,
+            "the observed load differs", bytes[i]);
+    files[i].name = i == 0 ? "fuzz.scr" : "fuzz.ent";
+  }
+  for (const inspect::finding& f :
+       inspect::run_checks(files[0], entry_bytes ? &files[1] : nullptr, stem, {})) {
+    std::string_view file = bytes[f.part == inspect::layout_part::screen ? 0 : 1];
+    require(f.file == files[f.part == inspect::layout_part::screen ? 0 : 1].name,
+            "finding names another file", f.file);
+    require(!f.where || inside(file, *f.where), "finding points outside its file",
+            inspect::format_finding(f));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -189,5 +231,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t chunk = size % 7 + 1;
   require(generate(screen, entry_given, pascal_dialect, chunk) == pascal, "second load differs",
           pascal);
+  check_observed_load(screen, entry_given);
   return 0;
 }

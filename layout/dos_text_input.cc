@@ -23,12 +23,14 @@ std::string_view dos_text_input::next_piece() {
 bool dos_text_input::refill() {
   // Once ended, by Ctrl-Z or by the source, nothing more is read.
   if (ended_) return false;
+  buffer_offset_ += filled_;
   filled_ = source_.read(buffer_, sizeof buffer_);
   position_ = 0;
   // A Ctrl-Z ends the text here and now, as the end of the file would.
   if (const void* found = std::memchr(buffer_, ctrl_z, filled_)) {
     filled_ = static_cast<const char*>(found) - buffer_;
     ended_ = true;
+    ctrl_z_ = true;
   }
   if (filled_ == 0) ended_ = true;
   return filled_ != 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "layout/byte_source.h"
@@ -16,6 +17,17 @@ class dos_text_input {
   // rather than bytes lets the loader run over them in a tight loop.
   std::string_view next_piece();
 
+  // Where `piece`, handed out by the last next_piece(), starts in the
+  // source: the number of bytes the source delivered before it, carriage
+  // returns and all.
+  std::uint64_t offset_of(std::string_view piece) const {
+    return buffer_offset_ + static_cast<std::uint64_t>(piece.data() - buffer_);
+  }
+  // Once next_piece() has returned an empty piece: where the input ended,
+  // at its Ctrl-Z or after its last byte.
+  std::uint64_t end_offset() const { return buffer_offset_ + filled_; }
+  bool ended_by_ctrl_z() const { return ctrl_z_; }
+
  private:
   // Reads the next block; false at the end of the input.
   bool refill();
@@ -27,4 +39,7 @@ class dos_text_input {
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;
+  bool ctrl_z_ = false;
+  // How many bytes the source delivered before the block in the buffer.
+  std::uint64_t buffer_offset_ = 0;
 };

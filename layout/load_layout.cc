@@ -29,9 +29,20 @@ std::size_t plain_run(std::string_view piece, std::size_t room) {
   return limit;
 }
 
-}  // namespace
+// What the generators load with: every report compiles away.
+struct no_observer {
+  void stored(int, int, std::uint64_t, std::size_t) {}
+  void tabbed(int, int, int, std::uint64_t) {}
+  void line_ended(int, std::uint64_t) {}
+  void wrapped(int, std::uint64_t) {}
+  void stopped(load_end, std::uint64_t) {}
+};
 
-void load_layout(layout_grid& grid, byte_source& source) {
+// The loading rules, once, for both kinds of observer. Offsets are asked of
+// the input only inside the reports, so without an observer they are never
+// computed.
+template <typename observer_type>
+void load_observed(layout_grid& grid, byte_source& source, observer_type& observer) {
   dos_text_input input(source);
   int row = 1;
   int filled = 0;
@@ -42,7 +53,15 @@ void load_layout(layout_grid& grid, byte_source& source) {
       // A full row is ended only by the byte after it, so an 80-column line
       // followed by its line feed fills exactly one row.
       if (byte == line_feed || filled == screen_columns) {
-        if (row == screen_rows) return;
+        if (byte == line_feed) {
+          observer.line_ended(row, input.offset_of(piece));
+        } else {
+          observer.wrapped(row, input.offset_of(piece));
+        }
+        if (row == screen_rows) {
+          observer.stopped(load_end::rows_complete, input.offset_of(piece));
+          return;
+        }
         cells = grid.row_text(++row);
         filled = 0;
         if (byte == line_feed) {
@@ -53,14 +72,29 @@ void load_layout(layout_grid& grid, byte_source& source) {
       if (byte == tab) {
         int stop = (filled / tab_width + 1) * tab_width;
         std::memset(cells + filled, ' ', stop - filled);
+        observer.tabbed(row, filled + 1, stop, input.offset_of(piece));
         filled = stop;
         piece.remove_prefix(1);
         continue;
       }
       std::size_t length = plain_run(piece, screen_columns - filled);
       std::memcpy(cells + filled, piece.data(), length);
+      observer.stored(row, filled + 1, input.offset_of(piece), length);
       filled += static_cast<int>(length);
       piece.remove_prefix(length);
     }
   }
+  observer.stopped(input.ended_by_ctrl_z() ? load_end::ctrl_z : load_end::end_of_input,
+                   input.end_offset());
+}
+
+}  // namespace
+
+void load_layout(layout_grid& grid, byte_source& source) {
+  no_observer nobody;
+  load_observed(grid, source, nobody);
+}
+
+void load_layout(layout_grid& grid, byte_source& source, load_observer& observer) {
+  load_observed(grid, source, observer);
 }

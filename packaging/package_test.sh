@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
 # Checks what a user installs and what a packager or a parent project gets:
 #   package_test.sh install|man|changelog|deb|source|subproject BUILD_DIR SOURCE_DIR VERSION DATE
+# PANEL_PROGRAMS names the programs installed, each with its manual page.
 # Exits 77 (skipped) when a tool it needs is not on the machine.
 set -euo pipefail
 check=$1 build=$2 source=$3 version=$4 date=$5
+read -r -a programs <<<"${PANEL_PROGRAMS:-panelpas panelc}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 need() { command -v "$1" >/dev/null || { echo "skipped: $1 is not installed"; exit 77; }; }
+
+# The files installed below PREFIX, sorted, one a line.
+installed_files() {
+  local prefix=$1 program
+  {
+    for program in "${programs[@]}"; do
+      echo "$prefix/bin/$program"
+      echo "$prefix/share/man/man1/$program.1.gz"
+    done
+    echo "$prefix/share/doc/panelgen/changelog.gz"
+    echo "$prefix/share/doc/panelgen/copyright"
+  } | LC_ALL=C sort
+}
 
 # Runs PROGRAM on the shipped example in a folder of its own and compares the
 # result with the shipped output.
@@ -23,17 +38,14 @@ runs_on_example() {
 case $check in
 install)
   DESTDIR="$scratch/root" cmake --install "$build" --prefix /opt/panel >/dev/null
-  actual=$(cd "$scratch/root" && find . \( -type f -o -type l \) | sort | tr '\n' ' ')
-  expected="./opt/panel/bin/panelc ./opt/panel/bin/panelpas"
-  expected+=" ./opt/panel/share/doc/panelgen/changelog.gz ./opt/panel/share/doc/panelgen/copyright"
-  expected+=" ./opt/panel/share/man/man1/panelc.1.gz ./opt/panel/share/man/man1/panelpas.1.gz "
-  [ "$actual" = "$expected" ] || fail "installed files: $actual"
+  actual=$(cd "$scratch/root" && find . \( -type f -o -type l \) | LC_ALL=C sort)
+  [ "$actual" = "$(installed_files ./opt/panel)" ] || fail "installed files: $actual"
   runs_on_example "$scratch/root/opt/panel/bin/panelpas" .inc
   runs_on_example "$scratch/root/opt/panel/bin/panelc" .h
   ;;
 man)
   need man
-  for program in panelpas panelc; do
+  for program in "${programs[@]}"; do
     page=$build/$program.1
     if command -v mandoc >/dev/null; then
       lint=$(mandoc -Tlint -W warning "$page" 2>&1) || fail "mandoc: $lint"
@@ -45,11 +57,14 @@ man)
     # Installed compressed as Debian asks: gzip -9n, no name or time inside.
     gzip -9n -c "$page" | cmp - "$page.gz" || fail "$program.1.gz is not $program.1 compressed with gzip -9n"
     text=$(MANWIDTH=80 man -l "$page.gz" 2>&1) || fail "man -l $page.gz"
+    wide=$(awk 'length > 80' <<<"$text")
+    [ -z "$wide" ] || fail "$program.1 has lines wider than 80 columns: $wide"
+    grep -q "$program $version" <<<"$text" || fail "$program.1 does not show version $version"
+    case $program in panelpas | panelc) ;; *) continue ;; esac
+    # The generators' pages, from one source: sections in a reader's order.
     headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
     [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/FILE FORMATS/EXIT STATUS/DIAGNOSTICS/EXAMPLES/CAVEATS/SEE ALSO/" ] \
       || fail "$program.1 has the sections $headings"
-    wide=$(awk 'length > 80' <<<"$text")
-    [ -z "$wide" ] || fail "$program.1 has lines wider than 80 columns: $wide"
     for page_named in "iconv(1)" "fpc(1)"; do
       grep -A3 '^SEE ALSO' <<<"$text" | grep -qF "$page_named" || fail "$program.1 does not refer to $page_named"
     done
@@ -86,11 +101,8 @@ deb)
   done
   deb=$(ls "$scratch"/out/*.deb)
   cmp "$deb" "$scratch"/again/*.deb || fail "two packages of the same build differ"
-  contents=$(dpkg-deb --contents "$deb")
-  for path in ./usr/bin/panelpas ./usr/bin/panelc ./usr/share/man/man1/panelpas.1.gz \
-      ./usr/share/man/man1/panelc.1.gz ./usr/share/doc/panelgen/copyright ./usr/share/doc/panelgen/changelog.gz; do
-    grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
-  done
+  files=$(dpkg-deb --contents "$deb" | grep -v '^d' | awk '{ print $6 }' | LC_ALL=C sort)
+  [ "$files" = "$(installed_files ./usr)" ] || fail "the package holds $files"
   [ "$(dpkg-deb --field "$deb" Package)" = panelgen ] || fail "package name"
   [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "package version"
   [ "$(dpkg-deb --field "$deb" Section)" = devel ] || fail "package section"

@@ -1,0 +1,70 @@
+// The checks of a drawing: what will go wrong when panelpas and panelc turn
+// it into code, each finding at its place in the screen or entry file.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inspect/layout_file.h"
+
+namespace inspect {
+
+// A warning is something that goes wrong; a note is something to know.
+enum class severity { note, warning };
+
+enum class layout_part { screen, entry };
+
+struct finding {
+  layout_part part;      // which of the two files it is about
+  std::string file;      // that file's name
+  std::optional<file_position> where;  // none: about the whole file or the name
+  severity level;
+  std::string check;     // the check's name, e.g. "long-line"
+  std::string text;      // one line: what will happen and what to do
+
+  bool operator==(const finding&) const = default;
+};
+
+// One check as users switch it off and as the manual lists it.
+struct check_info {
+  const char* name;
+  severity level;
+  const char* summary;  // when it fires, in a few words
+};
+
+// Every check, in the order the manual lists them.
+std::span<const check_info> all_checks();
+bool is_check(std::string_view name);
+
+// Which dialect's checks run: the pascal-* checks, the c-* checks or both.
+// The others always run.
+enum class dialect_choice { both, pascal, c };
+
+struct check_options {
+  dialect_choice dialect = dialect_choice::both;
+  std::vector<std::string> ignore;  // check names to drop
+};
+
+// Runs every check that `options` leaves on over the loaded screen file
+// and, when there is one, the loaded entry file, for the name stem `stem`.
+// Findings come sorted: the screen's first, each file's in file order, a
+// finding without a position before those with one.
+std::vector<finding> run_checks(const layout_file& screen, const layout_file* entry,
+                                std::string_view stem, const check_options& options);
+
+// Loads the two files from their bytes (`entry` null when there is no entry
+// file), naming them stem.scr and stem.ent, and runs the checks.
+std::vector<finding> check_bytes(std::string_view stem, std::string_view screen,
+                                 const std::string_view* entry, const check_options& options);
+
+// The finding as compilers write one:
+// FILE:LINE:COLUMN: warning: TEXT [CHECK], or FILE: note: TEXT [CHECK].
+std::string format_finding(const finding& f);
+
+// Whether any finding is a warning.
+bool has_warning(const std::vector<finding>& findings);
+
+}  // namespace inspect

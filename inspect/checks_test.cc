@@ -1,0 +1,188 @@
+#include "inspect/checks.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using inspect::check_bytes;
+using inspect::check_options;
+using inspect::dialect_choice;
+using inspect::finding;
+
+// A finding as the tests compare it: file, place, level and check, without
+// the text.
+std::string place_of(const finding& f) {
+  std::string place = f.file;
+  if (f.where) place += ":" + std::to_string(f.where->line) + ":" + std::to_string(f.where->column);
+  return place + (f.level == inspect::severity::warning ? " warning " : " note ") + f.check;
+}
+
+std::vector<std::string> places(const std::vector<finding>& findings) {
+  std::vector<std::string> result;
+  for (const finding& f : findings) result.push_back(place_of(f));
+  return result;
+}
+
+std::string blank_lines(int count) { return std::string(count, '\n'); }
+
+std::string numbered_lines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+struct check_case {
+  const char* name;
+  std::string screen;
+  std::optional<std::string> entry;
+  std::vector<std::string> expected;
+  const char* stem = "form";
+  friend void PrintTo(const check_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class checks : public ::testing::TestWithParam<check_case> {};
+
+TEST_P(checks, find_exactly_these) {
+  const check_case& c = GetParam();
+  std::string_view entry = c.entry ? std::string_view(*c.entry) : std::string_view();
+  std::vector<finding> found = check_bytes(c.stem, c.screen, c.entry ? &entry : nullptr, {});
+  EXPECT_EQ(places(found), c.expected);
+}
+
+const std::string eighty(80, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    each_check, checks,
+    ::testing::Values(
+        check_case{"long_line", "a\r\n" + eighty + "bc\r\nd\r\n", std::nullopt,
+                   {"form.scr:2:81 warning long-line"}},
+        check_case{"long_line_once_per_line", eighty + eighty + eighty + "\n", std::nullopt,
+                   {"form.scr:1:81 warning long-line"}},
+        check_case{"long_line_after_tabs", std::string(10, '\t') + "xy\n", std::nullopt,
+                   {"form.scr:1:11 warning long-line"}},
+        check_case{"long_line_in_the_entry_file", "x\n", "x\n" + eighty + "99\n",
+                   {"form.ent:2:81 warning long-line"}},
+        check_case{"eighty_columns_are_fine", eighty + "\r\n" + eighty + "\r\n", std::nullopt, {}},
+        check_case{"past_row_25", numbered_lines(25) + "\r\n  extra\r\n", std::nullopt,
+                   {"form.scr:27:3 warning past-row-25"}},
+        check_case{"past_row_25_on_a_long_last_row", blank_lines(24) + eighty + "z", std::nullopt,
+                   {"form.scr:25:80 warning bottom-right", "form.scr:25:81 warning past-row-25"}},
+        check_case{"twenty_five_lines_and_ctrl_z_are_fine",
+                   numbered_lines(25) + "\r\n\t \x1a" + "after the end", std::nullopt, {}},
+        check_case{"after_ctrl_z", "a\r\n\x1a\r\nb\r\n", std::nullopt,
+                   {"form.scr:2:1 warning after-ctrl-z"}},
+        check_case{"blanks_after_ctrl_z_are_fine", "a\r\n\x1a\r\n \t\x1a\n", std::nullopt, {}},
+        check_case{"zero_byte_once_per_row", std::string("ab\0c\0d\n\0\n", 9), std::nullopt,
+                   {"form.scr:1:3 warning zero-byte", "form.scr:2:1 warning zero-byte"}},
+        check_case{"utf8_box", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n", std::nullopt,
+                   {"form.scr:1:1 warning utf8"}},
+        check_case{"utf8_byte_order_mark", "\xEF\xBB\xBFName:\n", std::nullopt,
+                   {"form.scr:1:1 warning utf8"}},
+        check_case{"code_page_437_box_is_fine", "\xDA\xC4\xC4\xBF\n\xB3  \xB3\n", std::nullopt, {}},
+        check_case{"control_byte_each", "ab\x1b[7m\x07\x7f\n", std::nullopt,
+                   {"form.scr:1:3 warning control-byte", "form.scr:1:7 warning control-byte",
+                    "form.scr:1:8 warning control-byte"}},
+        check_case{"control_byte_in_the_entry_file_is_not_drawn", "Name:\n", "Name: \x01\x02\n",
+                   {}},
+        check_case{"pascal_quote", "  Customer's name:\n", std::nullopt,
+                   {"form.scr:1:11 warning pascal-quote"}},
+        check_case{"doubled_apostrophe_is_a_pair", "  Customer''s name:\n", std::nullopt,
+                   {"form.scr:1:11 note pascal-shift"}},
+        check_case{"three_apostrophes", "'''\n", std::nullopt,
+                   {"form.scr:1:1 note pascal-shift", "form.scr:1:3 warning pascal-quote"}},
+        check_case{"c_quote", "say \"hi\" a\\b c\\\n", std::nullopt,
+                   {"form.scr:1:5 warning c-quote", "form.scr:1:8 warning c-quote",
+                    "form.scr:1:11 warning c-quote", "form.scr:1:15 warning c-quote"}},
+        check_case{"c_pairs_from_the_left", "\\\" \\\\\"\n", std::nullopt,
+                   {"form.scr:1:1 note c-shift", "form.scr:1:4 note c-shift",
+                    "form.scr:1:6 warning c-quote"}},
+        check_case{"c_trigraph", "What??" "?! ??x ??\n", std::nullopt,
+                   {"form.scr:1:6 warning c-trigraph"}},
+        check_case{"bottom_right", blank_lines(24) + std::string(79, ' ') + "x\r\n", std::nullopt,
+                   {"form.scr:25:80 warning bottom-right"}},
+        check_case{"bottom_right_by_a_tab", blank_lines(24) + std::string(75, '-') + "\t",
+                   std::nullopt, {"form.scr:25:76 warning bottom-right"}},
+        check_case{"seventy_nine_columns_on_row_25_are_fine",
+                   blank_lines(24) + std::string(79, '-') + "\x1a", std::nullopt, {}},
+        check_case{"name_with_a_folder", "x\n", std::nullopt, {"screens/cust.scr warning name"},
+                   "screens/cust"},
+        check_case{"name_with_a_hyphen", "x\n", std::nullopt, {"cust-form.scr warning name"},
+                   "cust-form"},
+        check_case{"name_with_a_leading_digit", "x\n", std::nullopt, {"9lives.scr warning name"},
+                   "9lives"},
+        check_case{"name_with_underscores_is_fine", "x\n", std::nullopt, {}, "cust_form_2"},
+        check_case{"entry_overlap_of_a_shifted_entry_file", "  Name:\n  Age:\n",
+                   " Name: ____\n Age:  99\n",
+                   {"form.ent:1:3 warning entry-overlap", "form.ent:2:3 warning entry-overlap"}},
+        check_case{"underscores_the_screen_draws_are_fine", "Name: ____\n", "Name: ____ 99\n",
+                   {}},
+        check_case{"entry_row_25", blank_lines(24) + "Total:\n", blank_lines(24) + "Total: 999\n",
+                   {"form.ent:25:1 warning entry-row-25"}},
+        check_case{"entry_row_25_without_the_label_is_fine", blank_lines(24) + "Total:\n",
+                   blank_lines(24) + "       999\n", {}},
+        check_case{"no_fields", "Name:\n", "Name:\n", {"form.ent note no-fields"}},
+        check_case{"sorted_by_file_then_place", "b\"\n" + eighty + "x\n", "b\"\n",
+                   {"cust-form.scr warning name", "cust-form.scr:1:2 warning c-quote",
+                    "cust-form.scr:2:81 warning long-line", "cust-form.ent note no-fields"},
+                   "cust-form"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(checks, dialect_limits_the_dialect_checks_only) {
+  std::string screen = "it's \"x\"??" "=\n";
+  auto run = [&](dialect_choice dialect) {
+    check_options options;
+    options.dialect = dialect;
+    return places(check_bytes("a-b", screen, nullptr, options));
+  };
+  EXPECT_EQ(run(dialect_choice::pascal),
+            (std::vector<std::string>{"a-b.scr warning name", "a-b.scr:1:3 warning pascal-quote"}));
+  EXPECT_EQ(run(dialect_choice::c),
+            (std::vector<std::string>{"a-b.scr warning name", "a-b.scr:1:6 warning c-quote",
+                                      "a-b.scr:1:8 warning c-quote",
+                                      "a-b.scr:1:9 warning c-trigraph"}));
+  EXPECT_EQ(run(dialect_choice::both).size(), 5u);
+}
+
+TEST(checks, ignore_drops_checks_by_name) {
+  check_options options;
+  options.ignore = {"c-quote", "name"};
+  EXPECT_EQ(places(check_bytes("a-b", "it's \"x\"\n", nullptr, options)),
+            (std::vector<std::string>{"a-b.scr:1:3 warning pascal-quote"}));
+}
+
+TEST(checks, every_check_is_listed_once) {
+  std::vector<std::string> names;
+  for (const inspect::check_info& c : inspect::all_checks()) names.push_back(c.name);
+  EXPECT_EQ(names.size(), 16u);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(inspect::is_check(name));
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  }
+  EXPECT_FALSE(inspect::is_check("long-lines"));
+}
+
+TEST(checks, format_as_compilers_do) {
+  std::vector<finding> found = check_bytes("cust-form", "it's\n", nullptr, {});
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(inspect::format_finding(found[0]),
+            "cust-form.scr: warning: 'cust-form' followed by 'Screen' or '_screen' is not a "
+            "Pascal or C identifier, so the generated code does not compile; give the files a "
+            "name of letters, digits and underscores that does not start with a digit [name]");
+  EXPECT_EQ(inspect::format_finding(found[1]),
+            "cust-form.scr:1:3: warning: this apostrophe ends the Pascal string, so "
+            "Write('...') does not compile; draw '' where the screen shows one [pascal-quote]");
+  EXPECT_TRUE(inspect::has_warning(found));
+  EXPECT_FALSE(inspect::has_warning(check_bytes("ok", "it''s\n", nullptr, {})));
+}
+
+TEST(checks, name_in_a_folder_says_where_to_run) {
+  std::vector<finding> found = check_bytes("screens/cust", "x\n", nullptr, {});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].text.find("cd screens && panelpas cust"), std::string::npos) << found[0].text;
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The checks of one file's bytes: lines that wrap, text the loader never
+// reads, zero bytes, and UTF-8 where code page 437 is read.
+#include <string>
+
+#include "charset/cp437.h"
+#include "inspect/finding_list.h"
+
+namespace inspect {
+
+namespace {
+
+constexpr char ctrl_z = 0x1A;
+
+bool is_space(char byte) { return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n'; }
+
+// The offset of the first byte from `from` on, before `ctrl_z_ends` stops it
+// at a Ctrl-Z, that is neither a blank, a tab nor a line end; or no_offset.
+std::uint64_t first_text(const std::string& bytes, std::uint64_t from, bool ctrl_z_ends) {
+  for (std::uint64_t i = from; i < bytes.size(); ++i) {
+    if (bytes[i] == ctrl_z) {
+      if (ctrl_z_ends) return no_offset;
+    } else if (!is_space(bytes[i])) {
+      return i;
+    }
+  }
+  return no_offset;
+}
+
+void check_long_lines(finding_list& list, layout_part part, const layout_file& file) {
+  for (const load_record::wrap& wrap : file.record.wraps()) {
+    // What goes past row 25 is the concern of past-row-25.
+    if (wrap.row == screen_rows) continue;
+    list.add(part, file, wrap.offset, "long-line",
+             "line is longer than 80 columns: from here it wraps onto row " +
+                 std::to_string(wrap.row + 1) +
+                 " and every later line lands one row lower; break or shorten the line");
+  }
+}
+
+void check_unread_text(finding_list& list, layout_part part, const layout_file& file) {
+  const load_record& record = file.record;
+  if (record.end() == load_end::rows_complete) {
+    std::uint64_t text = first_text(file.head, record.end_offset(), true);
+    if (text != no_offset) {
+      list.add(part, file, text, "past-row-25",
+               "text after the 25th row is never read: a screen has 25 rows; remove it or move "
+               "it onto the screen");
+    }
+  } else if (record.end() == load_end::ctrl_z &&
+             first_text(file.head, record.end_offset() + 1, false) != no_offset) {
+    list.add(part, file, record.end_offset(), "after-ctrl-z",
+             "this Ctrl-Z ends the file, so the text after it is never read; remove the Ctrl-Z");
+  }
+}
+
+void check_zero_bytes(finding_list& list, layout_part part, const layout_file& file) {
+  for (int row = 1; row <= screen_rows; ++row) {
+    const char* cells = file.grid.row_text(row);
+    for (int column = 1; column <= file.record.filled(row); ++column) {
+      if (cells[column - 1] != '\0') continue;
+      list.add(part, file, file.record.cell_offset(row, column), "zero-byte",
+               "a zero byte ends the text of row " + std::to_string(row) +
+                   " here: nothing after it on the row is shown; put a blank here");
+      break;
+    }
+  }
+}
+
+void check_utf8(finding_list& list, layout_part part, const layout_file& file) {
+  std::string_view bytes = file.head;
+  std::uint64_t first = no_offset;
+  cp437::utf8_char character{};
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    cp437::utf8_char decoded = cp437::decode_utf8(bytes.substr(i));
+    if (decoded.length == 0) {
+      // A sequence cut by the read limit says nothing against the file.
+      if (!file.whole && bytes.size() - i < 4) break;
+      return;
+    }
+    if (first == no_offset) {
+      first = i;
+      character = decoded;
+    }
+    i += decoded.length;
+  }
+  if (first == no_offset) return;
+  std::string what = character.code_point == 0xFEFF
+                         ? "it starts with a byte-order mark"
+                         : "'" + std::string(bytes.substr(first, character.length)) + "' is " +
+                               std::to_string(character.length) + " bytes";
+  list.add(part, file, first, "utf8",
+           "the file is UTF-8 (" + what +
+               "), but the programs read code page 437 and count every byte as a column; "
+               "convert it with iconv -f UTF-8 -t CP437");
+}
+
+}  // namespace
+
+void check_file_bytes(finding_list& list, layout_part part, const layout_file& file) {
+  check_long_lines(list, part, file);
+  check_unread_text(list, part, file);
+  check_zero_bytes(list, part, file);
+  check_utf8(list, part, file);
+}
+
+}  // namespace inspect

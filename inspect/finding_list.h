@@ -1,0 +1,42 @@
+// What the checks share: the list they add their findings to, which drops
+// the checks that the options switch off.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inspect/checks.h"
+
+namespace inspect {
+
+class finding_list {
+ public:
+  explicit finding_list(const check_options& options) : options_(options) {}
+
+  // Whether `check` runs under the options.
+  bool wants(std::string_view check) const;
+  // A finding at the byte at `offset` of `file`.
+  void add(layout_part part, const layout_file& file, std::uint64_t offset, std::string_view check,
+           std::string text);
+  // A finding about the whole file.
+  void add_whole(layout_part part, const layout_file& file, std::string_view check,
+                 std::string text);
+
+  std::vector<finding>& findings() { return findings_; }
+
+ private:
+  const check_options& options_;
+  std::vector<finding> findings_;
+};
+
+// How a finding's text names a byte: its glyph in quotes, or its value
+// in hex for a control byte.
+std::string describe_byte(unsigned char byte);
+
+// The checks of each kind, over one file or the two together.
+void check_file_bytes(finding_list& list, layout_part part, const layout_file& file);
+void check_drawn_text(finding_list& list, const layout_file& screen, std::string_view stem);
+void check_entry(finding_list& list, const layout_file& screen, const layout_file& entry);
+
+}  // namespace inspect

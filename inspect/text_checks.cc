@@ -1,0 +1,160 @@
+// The checks of what the screen's rows turn into: the text that Write and
+// cputs output as it stands, and the procedure's name.
+#include <string>
+
+#include "inspect/finding_list.h"
+
+namespace inspect {
+
+namespace {
+
+// The text one row's Write or cputs outputs, and where it starts.
+struct drawn_row {
+  int row;
+  int first_column;
+  std::string_view text;
+};
+
+// The drawn text of `row`: from its first non-blank byte to its end, or empty.
+drawn_row drawn_text(const layout_grid& grid, int row) {
+  std::string_view text(grid.row_text(row), grid.row_length(row));
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {row, 0, {}};
+  return {row, static_cast<int>(first) + 1, text.substr(first)};
+}
+
+// Reports the byte at index `i` of the drawn row.
+struct reporter {
+  finding_list& list;
+  const layout_file& screen;
+  const drawn_row& drawn;
+
+  void operator()(std::size_t i, std::string_view check, std::string text) const {
+    int column = drawn.first_column + static_cast<int>(i);
+    list.add(layout_part::screen, screen, screen.record.cell_offset(drawn.row, column), check,
+             std::move(text));
+  }
+};
+
+std::string shift_text(std::string_view pair, std::string_view shown, std::string_view language,
+                       int row) {
+  return std::string(pair) + " shows as " + std::string(shown) + " in " + std::string(language) +
+         ", so the rest of row " + std::to_string(row) +
+         " is painted one column left of where it is drawn and fields right of it are listed "
+         "one column off";
+}
+
+void check_control_bytes(const drawn_row& drawn, const reporter& report) {
+  for (std::size_t i = 0; i < drawn.text.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(drawn.text[i]);
+    if ((byte >= 0x01 && byte < 0x20) || byte == 0x7F) {
+      report(i, "control-byte",
+             "control byte " + describe_byte(byte) +
+                 " is written as it stands, and a console acts on it instead of showing it; "
+                 "draw a printable character here");
+    }
+  }
+}
+
+void check_pascal(const drawn_row& drawn, const reporter& report) {
+  std::string_view text = drawn.text;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\'') continue;
+    if (i + 1 < text.size() && text[i + 1] == '\'') {
+      report(i, "pascal-shift", shift_text("''", "one apostrophe", "Pascal", drawn.row));
+      ++i;
+    } else {
+      report(i, "pascal-quote",
+             "this apostrophe ends the Pascal string, so Write('...') does not compile; draw '' "
+             "where the screen shows one");
+    }
+  }
+}
+
+void check_c(const drawn_row& drawn, const reporter& report) {
+  std::string_view text = drawn.text;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == '\\' && (next == '"' || next == '\\')) {
+      report(i, "c-shift",
+             shift_text(next == '"' ? "\\\"" : "\\\\", next == '"' ? "one \"" : "one \\", "C",
+                        drawn.row));
+      ++i;
+    } else if (text[i] == '\\') {
+      report(i, "c-quote",
+             i + 1 == text.size()
+                 ? "this backslash at the end of the row joins the C string to the next line; "
+                   "draw \\\\ where the screen shows one"
+                 : "this backslash starts a C escape that changes the text; draw \\\\ where the "
+                   "screen shows one");
+    } else if (text[i] == '"') {
+      report(i, "c-quote",
+             "this double quote ends the C string, so cputs(\"...\") does not compile; draw \\\" "
+             "where the screen shows one");
+    }
+  }
+}
+
+void check_trigraphs(const drawn_row& drawn, const reporter& report) {
+  std::string_view text = drawn.text;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    if (text[i] != '?' || text[i + 1] != '?') continue;
+    if (std::string_view("=/'()!<>-").find(text[i + 2]) == std::string_view::npos) continue;
+    report(i, "c-trigraph",
+           "'" + std::string(text.substr(i, 3)) +
+               "' is a trigraph, which a C compiler in standard mode replaces by one character; "
+               "keep the two '?' apart");
+  }
+}
+
+bool is_identifier_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool is_identifier(std::string_view name) {
+  if (!name.empty() && name[0] >= '0' && name[0] <= '9') return false;
+  for (char c : name) {
+    if (!is_identifier_char(c)) return false;
+  }
+  return true;
+}
+
+void check_name(finding_list& list, const layout_file& screen, std::string_view stem) {
+  if (is_identifier(stem)) return;
+  std::size_t slash = stem.rfind('/');
+  std::string_view base = slash == std::string_view::npos ? stem : stem.substr(slash + 1);
+  std::string advice =
+      slash != std::string_view::npos && is_identifier(base)
+          ? "run the program from the screen's folder: cd " +
+                std::string(slash == 0 ? "/" : stem.substr(0, slash)) +
+                " && panelpas " + std::string(base)
+          : "give the files a name of letters, digits and underscores that does not start "
+            "with a digit";
+  list.add_whole(layout_part::screen, screen, "name",
+                 "'" + std::string(stem) +
+                     "' followed by 'Screen' or '_screen' is not a Pascal or C identifier, so the "
+                     "generated code does not compile; " + advice);
+}
+
+}  // namespace
+
+void check_drawn_text(finding_list& list, const layout_file& screen, std::string_view stem) {
+  for (int row = 1; row <= screen_rows; ++row) {
+    drawn_row drawn = drawn_text(screen.grid, row);
+    if (drawn.text.empty()) continue;
+    reporter report{list, screen, drawn};
+    check_control_bytes(drawn, report);
+    check_pascal(drawn, report);
+    check_c(drawn, report);
+    check_trigraphs(drawn, report);
+    if (row == screen_rows && drawn.first_column + static_cast<int>(drawn.text.size()) - 1 ==
+                                  screen_columns) {
+      report(drawn.text.size() - 1, "bottom-right",
+             "row 25 reaches column 80: writing its last cell scrolls an 80 by 25 console up "
+             "one line; leave column 80 of row 25 empty");
+    }
+  }
+  check_name(list, screen, stem);
+}
+
+}  // namespace inspect
