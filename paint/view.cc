@@ -220,10 +220,21 @@ void terminal_view::show_list(const std::string& title, const std::vector<std::s
                               int selected) {
   erase();
   put_text(0, 0, title, A_BOLD);
+  // Long lines go on in the next rows; the list starts where the selected
+  // line can be seen.
+  std::size_t width = static_cast<std::size_t>(std::max(COLS, 1));
+  std::vector<std::pair<std::string, bool>> rows;
+  int selected_row = 0;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    if (i == selected) selected_row = static_cast<int>(rows.size());
+    std::size_t at = 0;
+    do rows.push_back({lines[i].substr(at, width), i == selected});
+    while ((at += width) < lines[i].size());
+  }
   int visible = LINES - 2;
-  int first = std::max(0, selected - visible + 1);
-  for (int i = first; i < static_cast<int>(lines.size()) && i - first < visible; ++i)
-    put_text(2 + i - first, 0, lines[i], i == selected ? A_REVERSE : A_NORMAL);
+  int first = std::max(0, selected_row - visible + 2);
+  for (int i = first; i < static_cast<int>(rows.size()) && i - first < visible; ++i)
+    put_text(2 + i - first, 0, rows[i].first, rows[i].second ? A_REVERSE : A_NORMAL);
   curs_set(0);
   refresh();
 }

@@ -196,7 +196,7 @@ TEST_F(paint, the_example_saved_unchanged_loads_and_generates_as_before) {
   for (const char* file : {"form.scr", "form.ent"})
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form.scr");
-  ASSERT_TRUE(pane.shows("saved     form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
   pane.send({"F2"});
   ASSERT_TRUE(pane.shows("Saved form.scr and form.ent.")) << pane.screen();
   for (const char* file : {"form.scr", "form.ent"}) {
@@ -245,7 +245,7 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
   for (const char* file : {"form.scr", "form.ent"})
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form");
-  ASSERT_TRUE(pane.shows("saved     form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
   pane.send({"Down", "Down", "Down", "End"});
   pane.type("xyz");
   pane.send(keys{"F5"} + repeat("Down", 3) + repeat("Left", 5) + keys{"F5", "C-n", "F4"});
@@ -266,7 +266,7 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
 TEST_F(paint, quitting_with_unsaved_changes_asks_first) {
   fs::copy_file(examples / "form.scr", folder / "form.scr");
   painter_pane pane(folder.path(), "form");
-  ASSERT_TRUE(pane.shows("saved     form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
   pane.type("x");
   pane.send({"C-q"});
   ASSERT_TRUE(pane.shows("There are unsaved changes. Quit and lose them? (y/n)")) << pane.screen();
@@ -340,6 +340,47 @@ TEST_F(paint, rectangles_marked_with_keys_or_dragged_are_boxed_filled_and_moved)
             "  ┌───┐\n"
             "  │   │\n"
             "  └───┘\n");
+}
+
+TEST_F(paint, text_past_row_25_is_asked_about_before_the_first_save_and_kept_in_the_backup) {
+  std::string original;
+  for (int line = 1; line <= 27; ++line) original += "line " + std::to_string(line) + "\r\n";
+  write_file(folder / "long.scr", original);
+  painter_pane pane(folder.path(), "long");
+  ASSERT_TRUE(pane.shows("line 25")) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("long.scr:26:1: warning:")) << pane.screen();
+  ASSERT_TRUE(pane.shows("Save anyway?")) << pane.screen();
+  pane.send({"n"});
+  ASSERT_TRUE(pane.shows("Not saved.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "long.scr"), original);
+  EXPECT_FALSE(fs::exists(folder / "long.scr~"));
+  pane.send({"F2"});
+  ASSERT_TRUE(pane.shows("Save anyway?")) << pane.screen();
+  pane.send({"y"});
+  ASSERT_TRUE(pane.shows("Saved long.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "long.scr"), original.substr(0, original.find("line 26")));
+  EXPECT_EQ(read_file(folder / "long.scr~"), original);
+  // Asked once: the next save just saves.
+  pane.type("x");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved long.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "long.scr~"), original);
+}
+
+TEST_F(paint, the_check_findings_are_counted_listed_and_lead_to_their_cell) {
+  write_file(folder / "quote.scr", "\r\n  Customer's name:\r\n");
+  painter_pane pane(folder.path(), "quote");
+  ASSERT_TRUE(pane.shows("1 finding  quote")) << pane.screen();
+  pane.send({"F8"});
+  ASSERT_TRUE(pane.shows("quote.scr:2:11: warning:")) << pane.screen();
+  EXPECT_NE(pane.screen().find("[pascal-quote]"), std::string::npos) << pane.screen();
+  pane.send({"Enter"});
+  ASSERT_TRUE(pane.shows(at(11, 2))) << pane.screen();
+  // Drawn away, the finding goes.
+  pane.send({"Left"});
+  pane.type("  ");
+  ASSERT_TRUE(pane.shows("0 findings  quote")) << pane.screen();
 }
 
 }  // namespace

@@ -44,14 +44,19 @@ class painter {
     if (!anchor_) return std::nullopt;
     return rectangle::spanning(*anchor_, doc_.cursor());
   }
-  void show() { view_.show(doc_, marked(), state_); }
+  void show() {
+    state_.findings = static_cast<int>(findings().size());
+    view_.show(doc_, marked(), state_);
+  }
   // The next input, with the terminal redrawn by `redraw` while waiting.
   template <typename drawing>
   input wait(drawing redraw);
   input wait_here() {
     return wait([this] { show(); });
   }
-  bool ask(const std::string& question);
+  bool ask(const std::string& question, const std::vector<std::string>* list = nullptr);
+  const std::vector<inspect::finding>& findings();
+  void show_findings();
   std::optional<unsigned char> choose_glyph();
   void show_keys();
   void save();
@@ -67,6 +72,8 @@ class painter {
   std::optional<cell_position> anchor_;
   clip clipboard_;
   unsigned char palette_choice_ = 1;
+  std::vector<inspect::finding> findings_;
+  long findings_revision_ = -1;
   bool quit_ = false;
 };
 
@@ -83,10 +90,15 @@ input painter::wait(drawing redraw) {
   }
 }
 
-bool painter::ask(const std::string& question) {
+bool painter::ask(const std::string& question, const std::vector<std::string>* list) {
   state_.message = question + " (y/n)";
   for (;;) {
-    input in = wait_here();
+    input in = wait([&] {
+      if (list == nullptr) return show();
+      std::vector<std::string> lines = *list;
+      lines.insert(lines.end(), {"", state_.message});
+      view_.show_list("Saving drops or reshapes what the files hold:", lines, -1);
+    });
     bool yes = in.what == input::kind::character && (in.character == 'y' || in.character == 'Y');
     bool no = (in.what == input::kind::character && (in.character == 'n' || in.character == 'N')) ||
               (in.what == input::kind::key && in.key == "Esc");
@@ -131,15 +143,48 @@ void painter::show_keys() {
   }
 }
 
+const std::vector<inspect::finding>& painter::findings() {
+  if (findings_revision_ != doc_.revision() || findings_revision_ < 0) {
+    findings_ = check_painted(files_, doc_);
+    findings_revision_ = doc_.revision();
+  }
+  return findings_;
+}
+
+void painter::show_findings() {
+  std::vector<std::string> lines;
+  for (const inspect::finding& f : findings()) lines.push_back(inspect::format_finding(f));
+  if (lines.empty()) {
+    state_.message = "panel check finds nothing.";
+    return;
+  }
+  int selected = 0;
+  for (;;) {
+    input in = wait([&] {
+      view_.show_list("panel check: Enter goes to the place, Esc closes", lines, selected);
+    });
+    if (in.what != input::kind::key) continue;
+    if (in.key == "Esc" || in.key == "F8") return;
+    if (in.key == "Down") selected = std::min(selected + 1, static_cast<int>(lines.size()) - 1);
+    if (in.key == "Up") selected = std::max(selected - 1, 0);
+    if (in.key == "Enter") break;
+  }
+  const inspect::finding& chosen = findings()[selected];
+  // The files as saved hold one row a line and no tab, so a line and column
+  // are a row and column of the screen.
+  if (chosen.where) {
+    doc_.set_layer(chosen.part == inspect::layout_part::screen ? layer::screen : layer::fields);
+    doc_.move_to({static_cast<int>(chosen.where->column), static_cast<int>(chosen.where->line)});
+  }
+  state_.message = chosen.text;
+}
+
 void painter::save() {
-  if (!files_.saved_once && !files_.changes_on_save.empty()) {
-    std::string what = files_.changes_on_save.front();
-    if (files_.changes_on_save.size() > 1)
-      what += " (and " + std::to_string(files_.changes_on_save.size() - 1) + " more)";
-    if (!ask("Saving changes what the files held: " + what + ". Save?")) {
-      state_.message = "Not saved.";
-      return;
-    }
+  if (!files_.saved_once && !files_.changes_on_save.empty() &&
+      !ask("Save anyway? The opened files keep their old content as ~ backups.",
+           &files_.changes_on_save)) {
+    state_.message = "Not saved.";
+    return;
   }
   bool saved;
   state_.message = save_painted_files(files_, doc_, saved);
@@ -186,7 +231,7 @@ void painter::act(action what) {
     case action::mark:
       if (anchor_) anchor_.reset(); else anchor_ = doc_.cursor();
       return;
-    case action::check: state_.message = "No checks yet."; return;
+    case action::check: return show_findings();
     case action::generate: state_.message = "Generating is not there yet."; return;
     case action::quit:
       quit_ = !doc_.modified() || ask("There are unsaved changes. Quit and lose them?");

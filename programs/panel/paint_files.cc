@@ -7,7 +7,7 @@
 
 #include "emit/dos_text_output.h"
 #include "emit/layout_text.h"
-#include "layout/load_layout.h"
+#include "inspect/layout_file.h"
 #include "programs/file_io.h"
 #include "programs/output_file.h"
 
@@ -15,9 +15,11 @@ namespace panel {
 
 namespace {
 
-// Loads `name` into `grid`; false with `error` set when it exists but
+// Loads `name` into `file`; false with `error` set when it exists but
 // cannot be read. `existed` tells whether there was a file at all.
-bool load_file(const std::string& name, layout_grid& grid, bool& existed, std::string& error) {
+bool load_file(const std::string& name, inspect::layout_file& file, bool& existed,
+               std::string& error) {
+  file.name = name;
   struct stat status;
   existed = ::stat(name.c_str(), &status) == 0 || errno != ENOENT;
   if (!existed) return true;
@@ -27,9 +29,18 @@ bool load_file(const std::string& name, layout_grid& grid, bool& existed, std::s
     return false;
   }
   fd_byte_source source(fd);
-  load_layout(grid, source);
+  inspect::load_layout_file(file, source);
   ::close(fd);
   return true;
+}
+
+// What the loader never reads, or reads otherwise than line by line: all of
+// it is dropped or reshaped when the grids are saved.
+bool changed_by_saving(const inspect::finding& f) {
+  for (const char* check : {"long-line", "past-row-25", "after-ctrl-z", "zero-byte"}) {
+    if (f.check == check) return true;
+  }
+  return false;
 }
 
 // Screen rows whose trailing blanks the generated code writes today, which
@@ -39,20 +50,33 @@ void note_trailing_blanks(painted_files& files) {
     std::string_view text(files.screen.row_text(row), files.screen.row_length(row));
     std::size_t last = text.find_last_not_of(' ');
     if (last == std::string_view::npos || last + 1 == text.size()) continue;
-    files.changes_on_save.push_back(files.screen_name + " row " + std::to_string(row) +
-                                    ": its trailing blanks are dropped");
+    files.changes_on_save.push_back(files.screen_name + ":" + std::to_string(row) + ":" +
+                                    std::to_string(last + 2) +
+                                    ": the trailing blanks of the row are dropped");
   }
+}
+
+std::string layout_text(const layout_grid& grid) {
+  string_byte_sink sink;
+  dos_text_output text(sink);
+  write_layout_text(text, grid);
+  text.flush();
+  return sink.text;
 }
 
 bool write_grid(const std::string& path, const layout_grid& grid) {
   output_file output;
   if (output.prepare(path.c_str(), {}) != output_opening::ready) return false;
-  dos_text_output text(output.sink());
-  if (!(write_layout_text(text, grid) && text.flush())) {
+  std::string text = layout_text(grid);
+  if (!output.sink().write(text.data(), text.size())) {
     output.abandon();
     return false;
   }
   return output.commit();
+}
+
+bool saves_entry(const painted_files& files, const paint::document& doc) {
+  return files.entry_existed || !doc.fields().empty();
 }
 
 // Copies `path` as it is now to path~.
@@ -77,16 +101,32 @@ std::optional<painted_files> open_painted_files(const std::string& stem, std::st
   files.stem = stem;
   files.screen_name = stem + ".scr";
   files.entry_name = stem + ".ent";
-  if (!load_file(files.screen_name, files.screen, files.screen_existed, error) ||
-      !load_file(files.entry_name, files.entry, files.entry_existed, error))
+  inspect::layout_file screen;
+  inspect::layout_file entry;
+  if (!load_file(files.screen_name, screen, files.screen_existed, error) ||
+      !load_file(files.entry_name, entry, files.entry_existed, error))
     return std::nullopt;
+  files.screen = screen.grid;
+  files.entry = entry.grid;
+  for (const inspect::finding& f :
+       inspect::run_checks(screen, files.entry_existed ? &entry : nullptr, stem, {})) {
+    if (changed_by_saving(f)) files.changes_on_save.push_back(inspect::format_finding(f));
+  }
   note_trailing_blanks(files);
   return files;
 }
 
+std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc) {
+  std::string screen = layout_text(doc.screen());
+  if (!saves_entry(files, doc)) return inspect::check_bytes(files.stem, screen, nullptr, {});
+  std::string entry = layout_text(doc.entry());
+  std::string_view entry_bytes = entry;
+  return inspect::check_bytes(files.stem, screen, &entry_bytes, {});
+}
+
 std::string save_painted_files(painted_files& files, const paint::document& doc, bool& saved) {
   saved = false;
-  bool with_entry = files.entry_existed || !doc.fields().empty();
+  bool with_entry = saves_entry(files, doc);
   if (!files.saved_once) {
     if (files.screen_existed && !back_up(files.screen_name))
       return "Not saved: cannot keep a backup in " + files.screen_name + "~";

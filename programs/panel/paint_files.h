@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "inspect/checks.h"
 #include "layout/layout_grid.h"
 #include "paint/document.h"
 
@@ -28,6 +29,10 @@ struct painted_files {
 // Opens the files of `stem`; a file that does not exist starts empty. On
 // failure returns nothing and sets `error` to a one-line message.
 std::optional<painted_files> open_painted_files(const std::string& stem, std::string& error);
+
+// The panel check findings for the files as saving the document would write
+// them: each at the cell of its line and column.
+std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc);
 
 // Writes the document's screen to NAME.scr and, when it marks a field or the
 // entry file existed, its entry grid to NAME.ent. The first save of an
