@@ -39,55 +39,36 @@ std::string dos_file(const std::vector<std::string>& lines) {
 class painter_pane {
  public:
   painter_pane(const fs::path& folder, const std::string& name)
-      : server_(find_program("tmux"), server_name_for_test()), folder_(folder) {
+      : pane_(find_program("tmux")), folder_(folder) {
     std::string command = "stty -g > stty.before; sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
                           std::string(PANEL_PATH) + "' '" + name +
-                          "'; echo $? > status; stty -g > stty.after; exec sleep 600";
-    run_result started = server_.run({"new-session", "-d", "-s", "paint", "-x", "80", "-y", "27",
-                                      "-c", folder.string(), command});
-    EXPECT_EQ(started.exit_status, 0);
+                          "'; echo $? > status; stty -g > stty.after";
+    EXPECT_TRUE(pane_.start(folder, 80, 27, command));
   }
 
-  void send(const keys& names) {
-    keys args = {"send-keys", "-t", "paint"};
-    args.insert(args.end(), names.begin(), names.end());
-    EXPECT_EQ(server_.run(args).exit_status, 0);
-  }
-  void type(const std::string& text) {
-    EXPECT_EQ(server_.run({"send-keys", "-t", "paint", "-l", text}).exit_status, 0);
-  }
-  void resize(int width, int height) {
-    EXPECT_EQ(server_.run({"resize-window", "-t", "paint", "-x", std::to_string(width), "-y",
-                           std::to_string(height)}).exit_status, 0);
-  }
-  std::string screen() const { return server_.run({"capture-pane", "-p", "-t", "paint"}).output; }
+  void send(const keys& names) { EXPECT_TRUE(pane_.send_keys(names)); }
+  void type(const std::string& text) { EXPECT_TRUE(pane_.send_keys({text}, true)); }
+  void resize(int width, int height) { EXPECT_TRUE(pane_.resize(width, height)); }
+  std::string screen() const { return pane_.capture(); }
 
   // Polls the screen until it shows `text`; false after ten seconds.
   bool shows(const std::string& text) {
-    return poll([&] { return screen().find(text) != std::string::npos; });
+    return wait_until([&] { return screen().find(text) != std::string::npos; }, ten_seconds);
   }
   // Waits for the painter to end; its exit status, or -1.
   int exit_status() {
-    if (!poll([&] { return fs::exists(folder_ / "stty.after"); })) return -1;
+    if (!wait_until([&] { return fs::exists(folder_ / "stty.after"); }, ten_seconds)) return -1;
     return std::stoi(read_file(folder_ / "status"));
   }
   pid_t pid() {
-    poll([&] { return fs::exists(folder_ / "pid") && fs::file_size(folder_ / "pid") > 0; });
+    wait_until([&] { return fs::exists(folder_ / "pid") && fs::file_size(folder_ / "pid") > 0; },
+               ten_seconds);
     return std::stoi(read_file(folder_ / "pid"));
   }
 
  private:
-  template <typename condition>
-  static bool poll(condition done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-  }
-
-  tmux_server server_;
+  static constexpr std::chrono::seconds ten_seconds{10};
+  tmux_pane pane_;
   fs::path folder_;
 };
 
