@@ -126,15 +126,27 @@ TEST_F(paint, draw_a_box_label_it_mark_three_fields_save_and_generate) {
             dos_file({top, row("Name: __________"), row("City: ________"), row("Zip:  99999"), bottom}));
   EXPECT_FALSE(fs::exists(folder / "card.scr~"));
 
+  // F9 writes what panelpas and panelc write from the saved files.
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("card.inc has been written. card.h has been written.")) << pane.screen();
+  std::string pascal = read_file(folder / "card.inc");
+  std::string c = read_file(folder / "card.h");
+  EXPECT_NE(pascal.find("{  DATA FIELD COORDINATES AND LENGTHS }  {  10-column data field at (9,2)  }\r\n"
+                        "  {  8-column data field at (9,3)  }\r\n"
+                        "  {  5-column data field at (9,4)  }\r\nEND;"),
+            std::string::npos)
+      << pascal;
   run_options options;
   options.directory = folder.path();
   ASSERT_EQ(run_program(PANELPAS_PATH, {"card"}, options).exit_status, 0);
-  std::string generated = read_file(folder / "card.inc");
-  EXPECT_NE(generated.find("{  DATA FIELD COORDINATES AND LENGTHS }  {  10-column data field at (9,2)  }\r\n"
-                           "  {  8-column data field at (9,3)  }\r\n"
-                           "  {  5-column data field at (9,4)  }\r\nEND;"),
-            std::string::npos)
-      << generated;
+  ASSERT_EQ(run_program(PANELC_PATH, {"card"}, options).exit_status, 0);
+  EXPECT_EQ(read_file(folder / "card.inc"), pascal);
+  EXPECT_EQ(read_file(folder / "card.h"), c);
+  // With unsaved changes, F9 saves first.
+  pane.type("9");
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("Saved card.scr and card.ent. card.inc has been written.")) << pane.screen();
+  EXPECT_NE(read_file(folder / "card.inc").find("6-column data field at (9,4)"), std::string::npos);
   pane.send({"C-q"});
   EXPECT_EQ(pane.exit_status(), 0);
 }

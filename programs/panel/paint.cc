@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include "charset/cp437.h"
+#include "emit/dos_text_output.h"
 #include "paint/document.h"
 #include "paint/keys.h"
 #include "paint/view.h"
 #include "programs/panel/command.h"
+#include "programs/generate_screen_source.h"
+#include "programs/output_file.h"
 #include "programs/panel/paint_files.h"
 
 namespace panel {
@@ -60,6 +63,7 @@ class painter {
   std::optional<unsigned char> choose_glyph();
   void show_keys();
   void save();
+  void generate();
   void act(action what);
   void arrow(direction way);
   bool need_rectangle();
@@ -191,6 +195,27 @@ void painter::save() {
   if (saved) doc_.mark_saved();
 }
 
+void painter::generate() {
+  // The generators read the files, so what is on the screen is saved first.
+  std::string said;
+  if (doc_.modified() || !files_.screen_existed) {
+    save();
+    if (doc_.modified() || !files_.screen_existed) return;
+    said = state_.message;
+  }
+  for (const output_dialect* dialect : {&pascal_dialect, &c_dialect}) {
+    generation_result result = generate_from_files(files_.stem, *dialect);
+    string_byte_sink sink;
+    dos_text_output line(sink);
+    line.format(generation_message(result.outcome), {std::string_view(result.file)});
+    line.flush();
+    while (!sink.text.empty() && (sink.text.back() == '\n' || sink.text.back() == '\r'))
+      sink.text.pop_back();
+    said += (said.empty() ? "" : " ") + sink.text;
+  }
+  state_.message = said;
+}
+
 bool painter::need_rectangle() {
   if (anchor_) return true;
   state_.message = "Mark a rectangle first: F7 at one corner, then move; or drag with the mouse.";
@@ -232,7 +257,7 @@ void painter::act(action what) {
       if (anchor_) anchor_.reset(); else anchor_ = doc_.cursor();
       return;
     case action::check: return show_findings();
-    case action::generate: state_.message = "Generating is not there yet."; return;
+    case action::generate: return generate();
     case action::quit:
       quit_ = !doc_.modified() || ask("There are unsaved changes. Quit and lose them?");
       return;
@@ -342,6 +367,7 @@ int paint(const std::string& name) {
     std::cerr << "panel paint: " << error << "\n";
     return exit_usage;
   }
+  fail_writes_instead_of_dying();
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, note_signal);
   int status = exit_ok;
   {
