@@ -21,75 +21,64 @@ namespace {
 constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int cleanup_signal_count = sizeof cleanup_signals / sizeof cleanup_signals[0];
 
-// The new files a signal must remove. Only the program changes the table,
-// always with the cleanup signals blocked; the handler only reads it.
+// The new files a signal must remove, each name complete before it is
+// entered. The handler only reads the table.
 constexpr int max_pending = 4;
 std::atomic<const char*> pending[max_pending];
-int pending_count = 0;
+
+// What each cleanup signal did before the handler took it over, and whether
+// the handler still has it.
 struct sigaction previous_actions[cleanup_signal_count];
+volatile std::sig_atomic_t taken_over[cleanup_signal_count];
 
 extern "C" void remove_pending_and_die(int signal) {
-  for (std::atomic<const char*>& path : pending) {
-    const char* name = path.load();
+  for (std::atomic<const char*>& slot : pending) {
+    const char* name = slot.load();
     if (name != nullptr) ::unlink(name);
   }
   // Back to what the signal did before, which happens once this returns.
-  for (int i = 0; i < cleanup_signal_count; ++i)
-    if (cleanup_signals[i] == signal) ::sigaction(signal, &previous_actions[i], nullptr);
+  for (int i = 0; i < cleanup_signal_count; ++i) {
+    if (cleanup_signals[i] != signal) continue;
+    taken_over[i] = 0;
+    ::sigaction(signal, &previous_actions[i], nullptr);
+  }
   ::raise(signal);
 }
 
-sigset_t cleanup_signal_set() {
-  sigset_t set;
-  ::sigemptyset(&set);
-  for (int signal : cleanup_signals) ::sigaddset(&set, signal);
-  return set;
-}
-
-// Holds the cleanup signals back while the table and the files it names
-// change together.
-class cleanup_signals_blocked {
- public:
-  cleanup_signals_blocked() {
-    sigset_t set = cleanup_signal_set();
-    ::sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~cleanup_signals_blocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-
- private:
-  sigset_t old_;
-};
-
-// A signal that was ignored when the first file was registered stays ignored.
-void install_handlers() {
+// Once taken over, a signal stays so: with no new file pending, the handler
+// does just what the signal did before. One that was ignored stays ignored.
+void take_over_signals() {
   struct sigaction action = {};
   action.sa_handler = remove_pending_and_die;
-  action.sa_mask = cleanup_signal_set();
+  // Where the signal did not end the program, what it interrupted goes on.
+  action.sa_flags = SA_RESTART;
+  ::sigfillset(&action.sa_mask);
   for (int i = 0; i < cleanup_signal_count; ++i) {
+    if (taken_over[i]) continue;
+    taken_over[i] = 1;
     ::sigaction(cleanup_signals[i], &action, &previous_actions[i]);
     if (previous_actions[i].sa_handler == SIG_IGN) ::sigaction(cleanup_signals[i], &previous_actions[i], nullptr);
   }
 }
 
-void restore_handlers() {
-  for (int i = 0; i < cleanup_signal_count; ++i) ::sigaction(cleanup_signals[i], &previous_actions[i], nullptr);
-}
-
-// Both with the cleanup signals blocked.
-bool register_pending(const char* path) {
+// Enters `path` in the table, false when it is full. A signal from then on
+// removes the file of that name, if there is one.
+bool enter_pending(const char* path) {
   for (std::atomic<const char*>& slot : pending) {
-    if (slot.load() != nullptr) continue;
-    if (pending_count++ == 0) install_handlers();
-    slot.store(path);
-    return true;
+    const char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, path)) {
+      take_over_signals();
+      return true;
+    }
   }
   return false;
 }
 
-void unregister_pending(const char* path) {
-  for (std::atomic<const char*>& slot : pending)
-    if (slot.load() == path) slot.store(nullptr);
-  if (--pending_count == 0) restore_handlers();
+void take_out_pending(const char* path) {
+  for (std::atomic<const char*>& slot : pending) {
+    const char* entered = path;
+    slot.compare_exchange_strong(entered, nullptr);
+  }
 }
 
 // ---- Names ----------------------------------------------------------------------
@@ -179,33 +168,36 @@ output_opening output_file::prepare(const char* path, std::initializer_list<int>
                                                           : output_opening::cannot_create;
   }
   if (is_one_of(status, inputs)) return output_opening::same_as_input;
-  bool regular = S_ISREG(status.st_mode);
-  // Opening the target proves it may be written, as a replacement must be.
-  int fd = open_file(path, O_WRONLY | (regular ? 0 : O_TRUNC));
-  if (fd < 0) return output_opening::cannot_create;
-  if (regular && open_replacement(resolve_links(path), &status)) {
-    ::close(fd);
+  if (!S_ISREG(status.st_mode)) {
+    method_ = method::direct;
+    sink_.fd = open_file(path, O_WRONLY | O_TRUNC);
+  } else if (::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) {
+    // A file that may not be written may not be replaced either.
+    return output_opening::cannot_create;
+  } else if (open_replacement(resolve_links(path), &status)) {
     method_ = method::replace;
   } else {
-    sink_.fd = fd;
-    method_ = regular ? method::in_place : method::direct;
+    method_ = method::in_place;
+    sink_.fd = open_file(path, O_WRONLY);
   }
-  return output_opening::ready;
+  return sink_.fd >= 0 ? output_opening::ready : output_opening::cannot_create;
 }
 
 bool output_file::open_replacement(const std::string& target, const struct stat* old) {
-  cleanup_signals_blocked blocked;
-  if (target.empty() || !register_pending(new_path_)) return false;
+  if (target.empty()) return false;
   for (int attempt = 0; attempt < 100 && name_new_file(new_path_, target, attempt); ++attempt) {
+    if (!enter_pending(new_path_)) return false;
     int fd = open_file(new_path_, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) break;
-    target_ = target;
-    sink_.fd = fd;
-    if (old != nullptr && !keep_owner_and_mode(fd, *old)) sink_.failed = true;
-    return true;
+    if (fd >= 0) {
+      target_ = target;
+      sink_.fd = fd;
+      if (old != nullptr && !keep_owner_and_mode(fd, *old)) sink_.failed = true;
+      return true;
+    }
+    bool taken = errno == EEXIST;
+    take_out_pending(new_path_);
+    if (!taken) return false;
   }
-  unregister_pending(new_path_);
   return false;
 }
 
@@ -230,10 +222,10 @@ bool output_file::finish(bool keep) {
   ok = ::close(sink_.fd) == 0 && ok;
   sink_ = {};
   if (method_ == method::replace) {
-    cleanup_signals_blocked blocked;
+    // A signal after the rename finds no new file left to remove.
     ok = ok && ::rename(new_path_, target_.c_str()) == 0;
     if (!ok) ::unlink(new_path_);
-    unregister_pending(new_path_);
+    take_out_pending(new_path_);
   }
   return ok;
 }

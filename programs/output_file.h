@@ -50,9 +50,11 @@ class output_file final {
   // group where the system allows (a new target gets 0666 less the umask).
   // While it is pending, SIGINT, SIGTERM and SIGHUP remove it and then do
   // what they did before (by default, end the program by that signal); a
-  // signal that was ignored stays ignored. Up to four replacements may be
-  // pending at once; further ones, like a folder that takes no new file, are
-  // written in place.
+  // signal that was ignored stays ignored. The first prepare() takes these
+  // signals over for good (with nothing pending, they act as before); a
+  // handler the program sets for them later takes the cleanup away. Up to
+  // four replacements may be pending at once; further ones, like a folder
+  // that takes no new file, are written in place.
   output_opening prepare(const char* path, std::initializer_list<int> inputs);
 
   method how() const { return method_; }

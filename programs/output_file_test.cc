@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -330,11 +331,6 @@ INSTANTIATE_TEST_SUITE_P(programs, output_replacement,
 
 // ---- The library on its own ------------------------------------------------
 
-bool handler_is_default(int signal) {
-  struct sigaction action;
-  return ::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
-}
-
 TEST(output_file, left_uncommitted_leaves_nothing_behind) {
   scratch_folder folder;
   write_file(folder / "kept", old_bytes);
@@ -346,10 +342,36 @@ TEST(output_file, left_uncommitted_leaves_nothing_behind) {
       ASSERT_EQ(output.prepare((folder / name).c_str(), {}), output_opening::ready);
       EXPECT_EQ(output.how(), output_file::method::replace);
       EXPECT_TRUE(output.sink().write("half", 4));
-      EXPECT_FALSE(handler_is_default(SIGINT));
     }
     EXPECT_EQ(state_of(folder.path()), before);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) EXPECT_TRUE(handler_is_default(signal)) << signal;
+  }
+}
+
+// In a child: prepares `path`, writes to it, abandons it first if asked,
+// then sends itself SIGTERM. Returns the signal that ended the child.
+int terminated_while_writing(const fs::path& path, bool abandon_first) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    output_file output;
+    if (output.prepare(path.c_str(), {}) != output_opening::ready) ::_exit(3);
+    output.sink().write("half", 4);
+    if (abandon_first) output.abandon();
+    ::raise(SIGTERM);
+    ::_exit(4);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
+}
+
+TEST(output_file, a_signal_removes_the_new_file_and_then_does_what_it_did) {
+  scratch_folder folder;
+  write_file(folder / "kept", old_bytes);
+  folder_state before = state_of(folder.path());
+  for (bool abandon_first : {false, true}) {
+    SCOPED_TRACE(abandon_first ? "abandoned first" : "pending");
+    EXPECT_EQ(terminated_while_writing(folder / "kept", abandon_first), SIGTERM);
+    EXPECT_EQ(state_of(folder.path()), before);
   }
 }
 
