@@ -376,4 +376,19 @@ TEST_F(paint, the_check_findings_are_counted_listed_and_lead_to_their_cell) {
   ASSERT_TRUE(pane.shows("0 findings  quote")) << pane.screen();
 }
 
+TEST(paint_command, needs_a_name_and_a_terminal_and_says_so) {
+  scratch_folder folder;
+  run_options options;
+  options.directory = folder.path();
+  EXPECT_EQ(run_program(PANEL_PATH, {"paint"}, options).exit_status, 2);
+  run_result help = run_program(PANEL_PATH, {"paint", "--help"}, options);
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.output.find("Usage: panel paint"), std::string::npos) << help.output;
+  // Standard output is a pipe here, not a terminal: nothing is opened.
+  EXPECT_EQ(run_program(PANEL_PATH, {"paint", "form"}, options).exit_status, 1);
+  // A screen file that cannot be read is a usage error, as for every command.
+  fs::create_directory(folder / "dir.scr");
+  EXPECT_EQ(run_program(PANEL_PATH, {"paint", "dir.scr"}, options).exit_status, 2);
+}
+
 }  // namespace

@@ -351,6 +351,12 @@ std::string stem_of(std::string name) {
 
 int paint(const std::string& name) {
   std::setlocale(LC_ALL, "");
+  std::string error;
+  std::optional<painted_files> files = open_painted_files(stem_of(name), error);
+  if (!files) {
+    std::cerr << "panel paint: " << error << "\n";
+    return exit_usage;
+  }
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     std::cerr << "panel paint: needs a terminal on standard input and output\n";
     return exit_findings;
@@ -360,12 +366,6 @@ int paint(const std::string& name) {
     std::cerr << "panel paint: needs a UTF-8 terminal, but the locale's character set is "
               << charset << "; set LANG or LC_ALL to a UTF-8 locale such as C.UTF-8\n";
     return exit_findings;
-  }
-  std::string error;
-  std::optional<painted_files> files = open_painted_files(stem_of(name), error);
-  if (!files) {
-    std::cerr << "panel paint: " << error << "\n";
-    return exit_usage;
   }
   fail_writes_instead_of_dying();
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, note_signal);
