@@ -34,7 +34,7 @@ TEST(panel, help_lists_every_command_and_exits_0) {
 
 TEST(panel, help_names_the_commands_that_need_a_posix_terminal) {
   run_result help = panel({"--help"});
-  EXPECT_NE(help.output.find("\nNeeding a POSIX terminal, and so not in panel for Windows: run.\n"),
+  EXPECT_NE(help.output.find("\nNeeding a POSIX terminal, and so not in panel for Windows: run, paint.\n"),
             std::string::npos)
       << help.output;
 #ifdef PANEL_WINDOWS_PROGRAMS

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -10,11 +12,12 @@ namespace testing_support {
 
 std::string tmux_server_name() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "panel-" + std::to_string(::getpid()) + "-" +
-                     (test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "");
-  for (char& c : name)
-    if (c == '/') c = '-';
-  return name;
+  std::string test_name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "";
+  // The name becomes a socket path, which may not be longer than about 100
+  // bytes, and the names of parameterized tests easily are.
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(test_name));
+  return "panel-" + std::to_string(::getpid()) + "-" + hash;
 }
 
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -24,6 +27,16 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
+}
+
+namespace {
+
+const char end_marker[] = "[end of run]";
+
+}  // namespace
+
+std::string end_marker_command(int row) {
+  return "printf '\\033[" + std::to_string(row) + ";1H" + end_marker + "'";
 }
 
 tmux_pane::tmux_pane(std::string tmux, std::string server) : tmux_(std::move(tmux)), server_(std::move(server)) {}
@@ -54,6 +67,16 @@ std::string tmux_pane::capture() const {
     text += line + "\n";
   }
   return text;
+}
+
+bool tmux_pane::wait_for_end_marker(int row) const {
+  return wait_until([&] {
+    std::istringstream lines(capture());
+    std::string line;
+    for (int i = 0; i < row && std::getline(lines, line); ++i) {
+    }
+    return line == end_marker;
+  });
 }
 
 std::optional<std::pair<int, int>> tmux_pane::cursor() const {

@@ -3,24 +3,28 @@
 
 namespace panel {
 
+command_runner declare_generate(CLI::App& app);
 command_runner declare_help(CLI::App& app);
 #ifndef _WIN32
+command_runner declare_paint(CLI::App& app);
 command_runner declare_run(CLI::App& app);
 #endif
 
 namespace {
 
 const command table[] = {
+    {"generate", "write Pascal or C that paints the screen exactly as drawn", declare_generate},
     {"help", "show the help of panel or of one of its commands", declare_help},
 // The commands that drive a POSIX terminal have no row in the Windows build;
 // each is also named in posix_terminal_table.
 #ifndef _WIN32
     {"run", "run a DOS program on a terminal of its own, its code page 437 shown in UTF-8",
      declare_run},
+    {"paint", "draw the screen and mark its fields in the terminal", declare_paint},
 #endif
 };
 
-const char* const posix_terminal_table[] = {"run"};
+const char* const posix_terminal_table[] = {"run", "paint"};
 
 }  // namespace
 
