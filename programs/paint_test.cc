@@ -13,6 +13,7 @@
 
 #include "charset/cp437.h"
 #include "layout/layout_grid.h"
+#include "paint/keys.h"
 #include "testing/cp437.h"
 #include "testing/scratch.h"
 #include "testing/tmux.h"
@@ -389,6 +390,29 @@ TEST(paint_command, needs_a_name_and_a_terminal_and_says_so) {
   // A screen file that cannot be read is a usage error, as for every command.
   fs::create_directory(folder / "dir.scr");
   EXPECT_EQ(run_program(PANEL_PATH, {"paint", "dir.scr"}, options).exit_status, 2);
+}
+
+TEST_F(paint, f1_shows_every_key_of_the_key_table) {
+  painter_pane pane(folder.path(), "help");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.send({"F1"});
+  ASSERT_TRUE(pane.shows("panel paint: the keys")) << pane.screen();
+  std::string seen = pane.screen();
+  // Scrolled down a line at a time until the last binding shows.
+  const ::paint::key_binding& last = ::paint::key_bindings().back();
+  for (std::size_t i = 0; i < ::paint::key_bindings().size() && seen.find(last.description) == std::string::npos; ++i) {
+    std::string before = pane.screen();
+    pane.send({"Down"});
+    wait_until([&] { return pane.screen() != before; }, std::chrono::seconds(2));
+    seen += pane.screen();
+  }
+  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
+    std::string key = binding.key;
+    key.resize(11, ' ');
+    EXPECT_NE(seen.find(key + binding.description), std::string::npos) << binding.key;
+  }
+  pane.send({"Escape"});
+  ASSERT_TRUE(pane.shows("F1 keys")) << pane.screen();
 }
 
 }  // namespace
