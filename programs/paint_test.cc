@@ -39,9 +39,11 @@ std::string dos_file(const std::vector<std::string>& lines) {
 // and its exit status.
 class painter_pane {
  public:
-  painter_pane(const fs::path& folder, const std::string& name)
+  // `locale` sets LC_ALL for the painter; the pane's own is C.UTF-8.
+  painter_pane(const fs::path& folder, const std::string& name, const std::string& locale = "C.UTF-8")
       : pane_(find_program("tmux")), folder_(folder) {
-    std::string command = "stty -g > stty.before; sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
+    std::string command = "stty -g > stty.before; LC_ALL=" + locale +
+                          " sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
                           std::string(PANEL_PATH) + "' '" + name +
                           "'; echo $? > status; stty -g > stty.after";
     EXPECT_TRUE(pane_.start(folder, 80, 27, command));
@@ -413,6 +415,16 @@ TEST_F(paint, f1_shows_every_key_of_the_key_table) {
   }
   pane.send({"Escape"});
   ASSERT_TRUE(pane.shows("F1 keys")) << pane.screen();
+}
+
+TEST_F(paint, a_terminal_that_is_not_utf8_is_told_so) {
+  painter_pane pane(folder.path(), "form", "C");
+  EXPECT_EQ(pane.exit_status(), 1);
+  EXPECT_NE(pane.screen().find("panel paint: needs a UTF-8 terminal, but the locale's character set is "
+                               "ANSI_X3.4\n-1968; set LANG or LC_ALL"),
+            std::string::npos)
+      << pane.screen();
+  EXPECT_EQ(read_file(folder / "stty.after"), read_file(folder / "stty.before"));
 }
 
 }  // namespace
