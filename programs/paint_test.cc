@@ -170,14 +170,15 @@ TEST_F(paint, corners_tees_and_crosses_where_single_and_double_lines_meet) {
           keys{second} + repeat("Right", 3) + keys{first} + repeat("Down", 4) + keys{first} +
           repeat("Up", 2) + repeat("Left", 3) + keys{second} + repeat("Right", 6) + keys{second};
   }
-  pane.send(all + keys{"Home"});
-  ASSERT_TRUE(pane.shows(at(1, 3))) << pane.screen();
+  pane.send(all);
   std::string expected =
       "┌──┬──┐   ╓──┬──┐   ╒══╦══╗   ╔══╦══╗\n"
       "│  │  │   ║  │  │   │  ║  ║   ║  ║  ║\n"
       "├──┼──┤   ╠══╪══╡   ├──╫──╢   ╠══╬══╣\n"
       "│  │  │   ║  │  │   │  ║  ║   ║  ║  ║\n"
       "└──┴──┘   ╚══╧══╛   └──╨──╜   ╚══╩══╝\n";
+  // The last key draws the last cell of the last window.
+  ASSERT_TRUE(pane.shows("├──╫──╢   ╠══╬══╣")) << pane.screen();
   std::string shown = pane.screen();
   std::string top;
   for (int row = 0, start = 0; row < 5; ++row) {
