@@ -1,0 +1,38 @@
+// Reads a screen or entry file for a panel command, as a drawing saved in
+// code page 437 or, turned into code page 437 first, in UTF-8: the loader
+// always reads code page 437, one byte a cell.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "inspect/layout_file.h"
+#include "layout/byte_source.h"
+
+namespace panel {
+
+enum class input_encoding { automatic, cp437, utf8 };
+
+struct layout_input {
+  inspect::layout_file saved;   // the file as saved, loaded as code page 437
+  inspect::layout_file loaded;  // what the drawing is: `saved` itself, or its conversion
+  bool from_utf8 = false;
+  // For UTF-8 input: where in the saved file each byte of loaded.head stood.
+  std::vector<std::size_t> origins;
+  std::string error;  // empty, or why the UTF-8 could not be turned into code page 437
+  inspect::file_position error_position{0, 0};
+
+  const inspect::layout_file& drawing() const { return from_utf8 ? loaded : saved; }
+  // The place in the saved file of what stands at `where` in drawing().
+  inspect::file_position saved_position(inspect::file_position where) const;
+};
+
+// Loads the file `name` from `source` into `input`: as code page 437, or as
+// UTF-8 when `encoding` says so or, when automatic, when the file is UTF-8
+// text. Returns false, with `error` set, when a character has no place in a
+// code page 437 drawing.
+bool load_layout_input(layout_input& input, const std::string& name, byte_source& source,
+                       input_encoding encoding);
+
+}  // namespace panel
