@@ -21,11 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-// Runs the generator under test on `name` in `folder`; it must succeed.
-bool run_generator(const char* generator, const std::string& name, const fs::path& folder) {
+// Runs the generator under test with `args` in `folder`; it must succeed.
+bool run_generator(const char* generator, const std::vector<std::string>& args, const fs::path& folder) {
   run_options options;
   options.directory = folder;
-  run_result result = run_under_test(generator, {name}, options);
+  run_result result = run_under_test(generator, args, options);
   EXPECT_EQ(result.exit_status, 0) << generator << " failed:\n" << result.output;
   return result.exit_status == 0;
 }
@@ -36,7 +36,7 @@ bool generate(const fs::path& folder, const char* generator, const std::string& 
               const std::optional<std::string>& entry) {
   write_file(folder / "shot.scr", screen);
   if (entry) write_file(folder / "shot.ent", *entry);
-  return run_generator(generator, "shot", folder);
+  return run_generator(generator, {"shot"}, folder);
 }
 
 // ---- Pascal: Free Pascal's crt unit in a tmux pane -------------------------
@@ -183,21 +183,37 @@ TEST(quoting_advice, escaped_quote_and_backslash_show_in_c) {
 // form.h.
 struct host_program {
   const char* name;
-  const char* generator;
+  std::string generator;
+  std::vector<std::string> generate_args;
   const char* compiler;
   std::vector<std::string> build_args;
   const char* binary;
+  bool under_test = false;  // a generator that this test target tests, else a tool
   friend void PrintTo(const host_program& h, std::ostream* os) { *os << h.name; }
 };
 
 std::vector<host_program> host_programs() {
   const std::string examples = PANEL_EXAMPLES_DIR;
+  const std::vector<std::string> c_flags = {"-std=c99", "-Wall", "-Wextra", "-Werror", "-I.", "-o"};
+  auto c_build = [&](const char* binary, const std::string& source) {
+    std::vector<std::string> args = c_flags;
+    args.insert(args.end(), {binary, examples + "/c/" + source, examples + "/c/conio.c"});
+    return args;
+  };
   return {
-      {"pascal", PANELPAS_PATH, "fpc", {"-Mtp", "-FE.", examples + "/pascal/formentry.pas"}, "./formentry"},
-      {"c", PANELC_PATH, "gcc",
-       {"-std=c99", "-Wall", "-Wextra", "-I.", "-o", "formentry_c", examples + "/c/formentry.c",
-        examples + "/c/conio.c"},
-       "./formentry_c"},
+      // The classic generators' output, the fields copied by hand.
+      {"pascal", PANELPAS_PATH, {"form"}, "fpc", {"-Mtp", "-FE.", examples + "/pascal/formentry.pas"},
+       "./formentry", true},
+      {"c", PANELC_PATH, {"form"}, "gcc", c_build("formentry_c", "formentry.c"), "./formentry_c", true},
+      // panel generate's, the fields read from its data.
+      {"pascal_field_data", panel_path, {"generate", "--lang=pascal", "-o", "formdata.inc", "form"}, "fpc",
+       {"-Mtp", "-FE.", examples + "/pascal/fieldentry.pas"}, "./fieldentry"},
+      {"c_field_data", panel_path, {"generate", "--lang=c", "-o", "formdata.h", "form"}, "gcc",
+       c_build("fieldentry_c", "fieldentry.c"), "./fieldentry_c"},
+      // clang takes the C under -Werror once it is plain ASCII.
+      {"c_field_data_ascii_clang", panel_path,
+       {"generate", "--lang=c", "--ascii", "-o", "formdata.h", "form"}, "clang",
+       c_build("fieldentry_c", "fieldentry.c"), "./fieldentry_c"},
   };
 }
 
@@ -220,7 +236,8 @@ TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
   const std::string screen = read_file(examples / "form.scr");
   write_file(folder / "form.scr", screen);
   write_file(folder / "form.ent", read_file(examples / "form.ent"));
-  ASSERT_TRUE(run_generator(program.generator, "form", folder.path()));
+  ASSERT_TRUE(program.under_test ? run_generator(program.generator.c_str(), program.generate_args, folder.path())
+                                 : run_tool(program.generator, program.generate_args, folder.path()));
   ASSERT_TRUE(run_tool(compiler, program.build_args, folder.path()));
 
   tmux_pane pane(tmux);
@@ -251,5 +268,27 @@ TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
 
 INSTANTIATE_TEST_SUITE_P(examples, host, ::testing::ValuesIn(host_programs()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the README says of clang and the classic header: it takes the code
+// page 437 bytes for broken UTF-8, an error under -Werror.
+TEST(host_programs, clang_rejects_the_classic_header_under_werror) {
+  std::string clang = find_program("clang");
+  if (clang.empty()) GTEST_SKIP() << "clang is not installed";
+  scratch_folder folder;
+  const fs::path examples = PANEL_EXAMPLES_DIR;
+  write_file(folder / "form.scr", read_file(examples / "form.scr"));
+  ASSERT_TRUE(run_generator(PANELC_PATH, {"form"}, folder.path()));
+  run_options options;
+  options.directory = folder.path();
+  run_result compiled = run_program(
+      "/bin/sh", {"-c", "'" + clang + "' -std=c99 -Werror -I. -o formentry_c '" + examples.string() +
+                            "/c/formentry.c' '" + examples.string() + "/c/conio.c' 2>&1"},
+      options);
+  EXPECT_NE(compiled.exit_status, 0);
+  EXPECT_NE(compiled.output.find("error: illegal character encoding in string literal "
+                                 "[-Werror,-Winvalid-source-encoding]"),
+            std::string::npos)
+      << compiled.output;
+}
 
 }  // namespace
