@@ -4,10 +4,15 @@
 namespace panel {
 
 command_runner declare_help(CLI::App& app);
+command_runner declare_show(CLI::App& app);
+command_runner declare_check(CLI::App& app);
 
 namespace {
 
 const command table[] = {
+    {"show", "draw the screen and its data fields as the generators read them", declare_show},
+    {"check", "tell what will go wrong when the generators turn a drawing into code",
+     declare_check},
     {"help", "show the help of panel or of one of its commands", declare_help},
 };
 

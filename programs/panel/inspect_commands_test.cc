@@ -1,0 +1,162 @@
+// Runs the built `panel show` and `panel check` in a scratch folder, as a
+// user would, on the drawings that go wrong without a word.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "testing/scratch.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::run_options;
+using testing_support::run_program;
+using testing_support::run_result;
+using testing_support::scratch_folder;
+using testing_support::write_file;
+
+class drawing : public ::testing::Test {
+ protected:
+  run_result panel(const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {}) {
+    run_options options;
+    options.directory = folder_.path();
+    options.environment = environment;
+    return run_program(PANEL_PATH, args, options);
+  }
+  void draw(const std::string& name, const std::string& bytes) { write_file(folder_ / name, bytes); }
+  void copy_example() {
+    for (const char* name : {"form.scr", "form.ent"})
+      draw(name, read_file(std::string(PANEL_EXAMPLES_DIR) + "/" + name));
+  }
+
+  scratch_folder folder_;
+};
+
+std::string crlf_lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The field lines of the generated Pascal, in the words of the picture's list.
+std::string fields_of_generated(const std::string& pascal) {
+  static const std::regex field(R"(\d+-column data field at \(\d+,\d+\))");
+  std::string list;
+  for (std::sregex_iterator it(pascal.begin(), pascal.end(), field), end; it != end; ++it)
+    list += it->str() + "\n";
+  return list;
+}
+
+TEST_F(drawing, show_draws_the_example_and_lists_its_fields_as_the_generators_do) {
+  copy_example();
+  run_result shown = panel({"show", "form.scr"});
+  EXPECT_EQ(shown.exit_status, 0);
+  EXPECT_EQ(panel({"show", "form"}).output, shown.output);
+  EXPECT_EQ(shown.output.rfind("form.scr\n   ....+....1", 0), 0u) << shown.output;
+  EXPECT_NE(shown.output.find(" 2│  ║                              CUSTOMER ENTRY     "),
+            std::string::npos)
+      << shown.output;
+  std::size_t heading = shown.output.find("\ndata fields (form.ent)\n");
+  ASSERT_NE(heading, std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find(" 4│                    999999                         99/99/99  "),
+            heading);
+  std::string list = fields_of_generated(read_file(std::string(PANEL_EXAMPLES_DIR) + "/form.inc"));
+  ASSERT_FALSE(list.empty());
+  EXPECT_TRUE(shown.output.ends_with("....8\n" + list)) << shown.output;
+  // Not a terminal: no color, unless asked for.
+  EXPECT_EQ(shown.output.find('\x1b'), std::string::npos);
+  EXPECT_NE(panel({"show", "--color=always", "form"}, {"NO_COLOR=1"}).output.find("\x1b[0;7m"),
+            std::string::npos);
+}
+
+TEST_F(drawing, check_names_each_problem_at_its_place) {
+  std::string box = "\xE2\x94\x8C" + std::string(3 * 78, '\0') + "\xE2\x94\x90";
+  for (int i = 0; i < 78; ++i) box.replace(3 + 3 * i, 3, "\xE2\x94\x80");
+  draw("utf.scr", crlf_lines({box, "next"}));
+  draw("long.scr", crlf_lines({std::string(81, '-'), "  Name:"}));
+  draw("quote.scr", crlf_lines({"  Customer's name:"}));
+  std::filesystem::create_directory(folder_ / "screens");
+  draw("screens/cust.scr", crlf_lines({"  Name:"}));
+  draw("full.scr", std::string(24, '\n') + std::string(80, '='));
+  draw("shifted.scr", crlf_lines({"  Name:"}));
+  draw("shifted.ent", crlf_lines({"   Name: ____"}));
+  run_result result =
+      panel({"check", "utf", "long.scr", "quote", "screens/cust", "full", "shifted"});
+  EXPECT_EQ(result.exit_status, 1);
+  std::vector<std::string> starts = {
+      "utf.scr:1:1: warning: the file is UTF-8 ('┌' is 3 bytes)",
+      "long.scr:1:81: warning: line is longer than 80 columns: from here it wraps onto row 2",
+      "quote.scr:1:11: warning: this apostrophe ends the Pascal string",
+      "screens/cust.scr: warning: 'screens/cust' followed by 'Screen' or '_screen' is not a "
+      "Pascal or C identifier",
+      "full.scr:25:80: warning: row 25 reaches column 80",
+      "shifted.ent:1:4: warning: data field of 5 columns at (4,1) covers 'a'"};
+  std::size_t at = 0;
+  for (const std::string& start : starts) {
+    at = result.output.find(start, at);
+    ASSERT_NE(at, std::string::npos) << start << "\n" << result.output;
+  }
+  EXPECT_NE(result.output.find("utf.scr:1:1: warning: the file is UTF-8 ('┌' is 3 bytes), but "
+                               "the programs read code page 437 and count every byte as a "
+                               "column; convert it with iconv -f UTF-8 -t CP437 [utf8]\n"),
+            std::string::npos);
+  EXPECT_NE(result.output.find("utf.scr:1:81: warning: line is longer"), std::string::npos);
+}
+
+TEST_F(drawing, exit_statuses_of_check_and_show) {
+  draw("clean.scr", crlf_lines({"  Name:"}));
+  draw("clean.ent", crlf_lines({"  Name: ____"}));
+  draw("noted.scr", crlf_lines({"  It''s"}));
+  draw("warned.scr", crlf_lines({"  It's"}));
+  struct expectation {
+    std::vector<std::string> args;
+    int status;
+    bool any_output;
+  };
+  for (const expectation& e : std::vector<expectation>{
+           {{"check", "clean"}, 0, false},
+           {{"check", "noted"}, 0, true},
+           {{"check", "warned"}, 1, true},
+           {{"check", "--dialect=c", "warned"}, 0, false},
+           {{"check", "--ignore=pascal-quote,utf8", "warned"}, 0, false},
+           {{"check", "clean", "warned"}, 1, true},
+           {{"check", "missing"}, 2, false},
+           {{"check", "warned", "missing"}, 2, true},
+           {{"check", "--ignore=apostrophe", "warned"}, 2, false},
+           {{"check", "--dialect=java", "warned"}, 2, false},
+           {{"check"}, 2, false},
+           {{"show", "warned"}, 0, true},
+           {{"show", "missing"}, 2, false},
+           {{"show", "--color=sometimes", "warned"}, 2, false},
+           {{"show"}, 2, false},
+       }) {
+    std::string line;
+    for (const std::string& arg : e.args) line += " " + arg;
+    run_result result = panel(e.args);
+    EXPECT_EQ(result.exit_status, e.status) << line;
+    EXPECT_EQ(!result.output.empty(), e.any_output) << line << "\n" << result.output;
+  }
+}
+
+TEST_F(drawing, a_screen_that_cannot_be_opened_is_named) {
+  std::filesystem::create_directory(folder_ / "folder.scr");
+  run_result result = panel({"check", "folder"});
+  EXPECT_EQ(result.exit_status, 2);
+  // Messages go to standard error; standard output stays empty.
+  EXPECT_EQ(result.output, "");
+}
+
+TEST_F(drawing, output_that_cannot_be_written_is_a_failure) {
+  draw("warned.scr", crlf_lines({"  It's"}));
+  for (const char* command : {"show", "check"}) {
+    run_options options;
+    options.directory = folder_.path();
+    options.stdout_path = "/dev/full";
+    EXPECT_EQ(run_program(PANEL_PATH, {command, "warned"}, options).exit_status, 2) << command;
+  }
+}
+
+}  // namespace
