@@ -1,12 +1,16 @@
 # Run by the build: cmake -DSETTINGS=... -DTEMPLATE=... -DEXAMPLE=... -DPAGE=...
 # -P make_man_page.cmake. Writes PAGE from TEMPLATE with the values that
-# SETTINGS sets, the output of EXAMPLE as its example, and PAGE.gz beside it.
+# SETTINGS sets, the output of EXAMPLE (when given) as its example, and PAGE.gz beside it.
 cmake_minimum_required(VERSION 3.21)
 include(${SETTINGS})
 string(TOUPPER ${PROGRAM} PROGRAM_UPPER)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/text_files.cmake)
 
-file(READ ${EXAMPLE} example)
+# A page without a generated example (EXAMPLE empty) is made as it stands.
+set(example "")
+if(EXAMPLE)
+  file(READ ${EXAMPLE} example)
+endif()
 # The field heading has no line end, so the first field comment follows it
 # on its line. The page breaks a line wider than 72 columns (what an
 # 80-column terminal shows after the page's indent) before its last comment.

@@ -1,14 +1,15 @@
 # Makes panelpas.1 and panelc.1 from docs/generator.1.in, each with its own
-# language, file kind and example, and their compressed copies for
-# installing. They are made when the project is built, so that editing the
+# language, file kind and example, panel.1 from docs/panel-suite.1.in, and
+# their compressed copies for installing. They are made when the project is built, so that editing the
 # source or an example remakes them on the next build.
 set(panel_man_dir ${CMAKE_INSTALL_MANDIR}/man1)
 
 # panel_man_page(PROGRAM FIELD VALUE ...): the page of PROGRAM, with the
-# values that generator.1.in leaves open.
+# values that generator.1.in leaves open. With TEMPLATE, the page is made
+# from that source instead, and has no generated example.
 function(panel_man_page program)
   set(fields LANGUAGE KIND EXT ROUTINE PROC MOVE OUTPUT OTHER QUOTE_NOTE FIELD_OPEN COMPILE_EXAMPLE)
-  cmake_parse_arguments(PARSE_ARGV 1 page "" "${fields}" "")
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "${fields};TEMPLATE" "")
   set(page ${PROJECT_BINARY_DIR}/${program}.1)
   # The values go to the build step through a file, since they hold
   # backslashes and line ends; it is rewritten only when they change.
@@ -18,12 +19,17 @@ function(panel_man_page program)
     string(APPEND settings "set(${field} [==[${page_${field}}]==])\n")
   endforeach()
   file(CONFIGURE OUTPUT ${page}.settings.cmake CONTENT "${settings}")
+  set(template ${PROJECT_SOURCE_DIR}/docs/generator.1.in)
   set(example ${PROJECT_SOURCE_DIR}/docs/example-${program}.txt)
+  if(page_TEMPLATE)
+    set(template ${PROJECT_SOURCE_DIR}/${page_TEMPLATE})
+    set(example)
+  endif()
   add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DSETTINGS=${page}.settings.cmake
-      -DTEMPLATE=${PROJECT_SOURCE_DIR}/docs/generator.1.in -DEXAMPLE=${example} -DPAGE=${page}
+      -DTEMPLATE=${template} -DEXAMPLE=${example} -DPAGE=${page}
       -P ${PROJECT_SOURCE_DIR}/docs/make_man_page.cmake
-    DEPENDS ${page}.settings.cmake ${PROJECT_SOURCE_DIR}/docs/generator.1.in ${example}
+    DEPENDS ${page}.settings.cmake ${template} ${example}
       ${PROJECT_SOURCE_DIR}/docs/make_man_page.cmake ${PROJECT_SOURCE_DIR}/cmake/text_files.cmake
     COMMENT "Making the manual page ${program}.1" VERBATIM)
   add_custom_target(${program}_man ALL DEPENDS ${page} ${page}.gz)
@@ -40,3 +46,6 @@ panel_man_page(panelc
   PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*"
   COMPILE_EXAMPLE ".PP\nA C program includes \\fBperson.h\\fP after the header of a library that\nprovides \\fBgotoxy\\fP and \\fBcputs\\fP, such as \\fBconio.h\\fP."
   QUOTE_NOTE "A double quote ends a C string and a backslash begins an escape: draw\n\\e\\(dq and \\e\\e where the screen should show \\(dq and \\e.")
+if(TARGET panel)
+  panel_man_page(panel TEMPLATE docs/panel-suite.1.in)
+endif()

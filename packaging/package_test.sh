@@ -20,30 +20,54 @@ runs_on_example() {
   cmp "$folder/form$extension" "$source/examples/form$extension" || fail "$program wrote other bytes"
 }
 
+# panel is built where CLI11 is found; it comes with panel.1.
+with_panel=false
+[ -x "$build/panel" ] && with_panel=true
+
+# Checks the installed panel on the shipped example: panel check finds
+# nothing and panel show draws it.
+panel_runs_on_example() {
+  local program=$1 folder
+  folder=$(mktemp -d -p "$scratch")
+  cp "$source/examples/form.scr" "$source/examples/form.ent" "$folder/"
+  [ -z "$(cd "$folder" && "$program" check form)" ] || fail "panel check finds something in the example"
+  (cd "$folder" && "$program" show form.scr | grep -q '^ 2│  ║ *CUSTOMER ENTRY') || fail "panel show did not draw the example"
+}
+
+# Lints a manual page and checks that it is installed as gzip -9n made it.
+lint_page() {
+  local page=$1 lint
+  if command -v mandoc >/dev/null; then
+    lint=$(mandoc -Tlint -W warning "$page" 2>&1) || fail "mandoc: $lint"
+  else
+    need groff
+    lint=$(groff -man -ww -z "$page" 2>&1) || fail "groff: $lint"
+  fi
+  [ -z "$lint" ] || fail "$page: $lint"
+  # Installed compressed as Debian asks: gzip -9n, no name or time inside.
+  gzip -9n -c "$page" | cmp - "$page.gz" || fail "$page.gz is not $page compressed with gzip -9n"
+}
+
 case $check in
 install)
   DESTDIR="$scratch/root" cmake --install "$build" --prefix /opt/panel >/dev/null
   actual=$(cd "$scratch/root" && find . \( -type f -o -type l \) | sort | tr '\n' ' ')
-  expected="./opt/panel/bin/panelc ./opt/panel/bin/panelpas"
+  expected=""
+  $with_panel && expected+="./opt/panel/bin/panel "
+  expected+="./opt/panel/bin/panelc ./opt/panel/bin/panelpas"
   expected+=" ./opt/panel/share/doc/panelgen/changelog.gz ./opt/panel/share/doc/panelgen/copyright"
+  $with_panel && expected+=" ./opt/panel/share/man/man1/panel.1.gz"
   expected+=" ./opt/panel/share/man/man1/panelc.1.gz ./opt/panel/share/man/man1/panelpas.1.gz "
   [ "$actual" = "$expected" ] || fail "installed files: $actual"
   runs_on_example "$scratch/root/opt/panel/bin/panelpas" .inc
   runs_on_example "$scratch/root/opt/panel/bin/panelc" .h
+  if $with_panel; then panel_runs_on_example "$scratch/root/opt/panel/bin/panel"; fi
   ;;
 man)
   need man
   for program in panelpas panelc; do
     page=$build/$program.1
-    if command -v mandoc >/dev/null; then
-      lint=$(mandoc -Tlint -W warning "$page" 2>&1) || fail "mandoc: $lint"
-    else
-      need groff
-      lint=$(groff -man -ww -z "$page" 2>&1) || fail "groff: $lint"
-    fi
-    [ -z "$lint" ] || fail "$program.1: $lint"
-    # Installed compressed as Debian asks: gzip -9n, no name or time inside.
-    gzip -9n -c "$page" | cmp - "$page.gz" || fail "$program.1.gz is not $program.1 compressed with gzip -9n"
+    lint_page "$page"
     text=$(MANWIDTH=80 man -l "$page.gz" 2>&1) || fail "man -l $page.gz"
     headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
     [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/FILE FORMATS/EXIT STATUS/DIAGNOSTICS/EXAMPLES/CAVEATS/SEE ALSO/" ] \
@@ -63,6 +87,26 @@ man)
     [ "$program" = panelpas ] && generated=$folder/person.inc
     tr -d '\r' <"$generated" | cmp - "$source/docs/example-$program.txt" || fail "$program.1 example is stale"
   done
+  if $with_panel; then
+    page=$build/panel.1
+    lint_page "$page"
+    text=$(MANWIDTH=80 man -l "$page.gz" 2>&1) || fail "man -l $page.gz"
+    headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
+    [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/COMMANDS/CHECKS/EXIT STATUS/ENVIRONMENT/FILES/EXAMPLES/SEE ALSO/" ] \
+      || fail "panel.1 has the sections $headings"
+    # Counted in characters: the page shows the DOS glyphs.
+    while IFS= read -r line; do
+      [ "$(LC_ALL=C.UTF-8 bash -c 'echo ${#1}' _ "$line")" -le 80 ] \
+        || fail "panel.1 has a line wider than 80 columns: $line"
+    done <<<"$text"
+    grep -q "panel $version" <<<"$text" || fail "panel.1 does not show version $version"
+    # Every command that panel --help lists has its subsection.
+    commands=$("$build/panel" --help | awk '/^Subcommands:/ { listed = 1; next } listed && !NF { exit } listed { print $1 }')
+    [ -n "$commands" ] || fail "panel --help lists no command"
+    for command in $commands; do
+      grep -q "^   panel $command\b" <<<"$text" || fail "panel.1 has no subsection for panel $command"
+    done
+  fi
   ;;
 changelog)
   # The newest entry of NEWS.md names the version and date set in CMakeLists.txt.
@@ -100,6 +144,12 @@ deb)
   dpkg-deb --extract "$deb" "$scratch/unpacked"
   runs_on_example "$scratch/unpacked/usr/bin/panelpas" .inc
   runs_on_example "$scratch/unpacked/usr/bin/panelc" .h
+  if $with_panel; then
+    for path in ./usr/bin/panel ./usr/share/man/man1/panel.1.gz; do
+      grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
+    done
+    panel_runs_on_example "$scratch/unpacked/usr/bin/panel"
+  fi
   if command -v lintian >/dev/null; then
     report=$(lintian --pedantic "$deb" 2>&1) || true
     echo "$report"

@@ -2,6 +2,7 @@
 // user would, on the drawings that go wrong without a word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -157,6 +158,125 @@ TEST_F(drawing, output_that_cannot_be_written_is_a_failure) {
     options.stdout_path = "/dev/full";
     EXPECT_EQ(run_program(PANEL_PATH, {command, "warned"}, options).exit_status, 2) << command;
   }
+}
+
+// The example of each check in the manual page, run for real: its drawing,
+// the names given, and the finding that panel check writes first.
+struct check_example {
+  const char* check;
+  std::string screen;
+  std::string entry;  // empty: no entry file
+  std::string finding;
+  std::string name = "form";
+};
+
+std::vector<check_example> manual_examples() {
+  std::string blank_24;
+  for (int i = 0; i < 24; ++i) blank_24 += "\r\n";
+  return {
+      {"long-line", std::string(81, '-') + "\r\n", "",
+       "form.scr:1:81: warning: line is longer than 80 columns: from here it wraps onto row 2 and "
+       "every later line lands one row lower; break or shorten the line [long-line]"},
+      {"past-row-25", blank_24 + "\r\nF1 Help\r\n", "",
+       "form.scr:26:1: warning: text after the 25th row is never read: a screen has 25 rows; "
+       "remove it or move it onto the screen [past-row-25]"},
+      {"after-ctrl-z", "Name:\r\n\x1a\r\nAge:\r\n", "",
+       "form.scr:2:1: warning: this Ctrl-Z ends the file, so the text after it is never read; "
+       "remove the Ctrl-Z [after-ctrl-z]"},
+      {"zero-byte", std::string("Name:\0Age:\r\n", 12), "",
+       "form.scr:1:6: warning: a zero byte ends the text of row 1 here: nothing after it on the "
+       "row is shown; put a blank here [zero-byte]"},
+      {"utf8", "┌──┐\r\n", "",
+       "form.scr:1:1: warning: the file is UTF-8 ('┌' is 3 bytes), but the programs read code "
+       "page 437 and count every byte as a column; convert it with iconv -f UTF-8 -t CP437 "
+       "[utf8]"},
+      {"control-byte", "Name:\x1b\r\n", "",
+       "form.scr:1:6: warning: control byte 0x1B is written as it stands, and a console acts on "
+       "it instead of showing it; draw a printable character here [control-byte]"},
+      {"pascal-quote", "  Customer's name:\r\n", "",
+       "form.scr:1:11: warning: this apostrophe ends the Pascal string, so Write('...') does not "
+       "compile; draw '' where the screen shows one [pascal-quote]"},
+      {"pascal-shift", "  Customer''s name:\r\n", "",
+       "form.scr:1:11: note: '' shows as one apostrophe in Pascal, so the rest of row 1 is "
+       "painted one column left of where it is drawn and fields right of it are listed one "
+       "column off [pascal-shift]"},
+      {"c-quote", "  Say \"cheese\"\r\n", "",
+       "form.scr:1:7: warning: this double quote ends the C string, so cputs(\"...\") does not "
+       "compile; draw \\\" where the screen shows one [c-quote]"},
+      {"c-shift", "  Path: C:\\\\DOS\r\n", "",
+       "form.scr:1:11: note: \\\\ shows as one \\ in C, so the rest of row 1 is painted one "
+       "column left of where it is drawn and fields right of it are listed one column off "
+       "[c-shift]"},
+      {"c-trigraph", "  Really??" "!\r\n", "",
+       "form.scr:1:9: warning: '??" "!' is a trigraph, which a C compiler in standard mode "
+       "replaces by one character; keep the two '?' apart [c-trigraph]"},
+      {"bottom-right", blank_24 + std::string(80, '=') + "\r\n", "",
+       "form.scr:25:80: warning: row 25 reaches column 80: writing its last cell scrolls an 80 "
+       "by 25 console up one line; leave column 80 of row 25 empty [bottom-right]"},
+      {"name", "  Name:\r\n", "",
+       "screens/cust.scr: warning: 'screens/cust' followed by 'Screen' or '_screen' is not a "
+       "Pascal or C identifier, so the generated code does not compile; run the program from "
+       "the screen's folder: cd screens && panelpas cust [name]",
+       "screens/cust"},
+      {"entry-overlap", "  Name:\r\n", "   Name: ____\r\n",
+       "form.ent:1:4: warning: data field of 5 columns at (4,1) covers 'a', which the screen "
+       "shows here: the entry file is shifted or a label differs; make it repeat the screen's "
+       "text everywhere but in the fields [entry-overlap]"},
+      {"entry-row-25", blank_24 + "  Total:\r\n", blank_24 + "  Total: 999\r\n",
+       "form.ent:25:3: warning: row 25 of the entry file is never compared with the screen, so "
+       "'T' repeated here is listed as a data field; leave row 25 of the entry file blank where "
+       "the screen draws [entry-row-25]"},
+      {"no-fields", "  Name:\r\n", "  Name:\r\n",
+       "form.ent: note: the entry file marks no data field, so no field list is written; mark "
+       "the fields with characters that differ from the screen [no-fields]"},
+  };
+}
+
+TEST_F(drawing, every_check_fires_at_its_place_as_the_manual_shows) {
+  std::filesystem::create_directory(folder_ / "screens");
+  for (const check_example& example : manual_examples()) {
+    draw(example.name + ".scr", example.screen);
+    if (!example.entry.empty()) draw(example.name + ".ent", example.entry);
+    run_result result = panel({"check", example.name});
+    std::filesystem::remove(folder_ / (example.name + ".ent"));
+    std::string first = result.output.substr(0, result.output.find('\n'));
+    EXPECT_EQ(first, example.finding) << example.check;
+    // Only c-quote's example has a second finding, the closing quote.
+    std::size_t lines = std::count(result.output.begin(), result.output.end(), '\n');
+    EXPECT_EQ(lines, std::string(example.check) == "c-quote" ? 2u : 1u) << result.output;
+    EXPECT_EQ(result.exit_status, example.finding.find(": note: ") != std::string::npos ? 0 : 1)
+        << example.check;
+  }
+}
+
+// The bold example lines of the manual page's source, as the page shows them.
+std::vector<std::string> manual_example_lines(const std::string& page) {
+  const std::pair<std::string, std::string> escapes[] = {
+      {"\\fB", ""}, {"\\fP", ""}, {"\\(aq", "'"}, {"\\(dq", "\""},
+      {"\\-", "-"}, {"\\[u250C]", "┌"}, {"\\e", "\\"}};
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = page.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = page.substr(start, end - start);
+    if (!line.starts_with("\\fB") || !line.ends_with("]\\fP")) continue;
+    for (const auto& [escape, text] : escapes) {
+      for (std::size_t at; (at = line.find(escape)) != std::string::npos;)
+        line.replace(at, escape.size(), text);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(manual, shows_one_real_example_per_check) {
+#ifndef PANEL_MAN_PAGE
+  GTEST_SKIP() << "the manual pages are made only with PANEL_INSTALL";
+#else
+  std::vector<std::string> shown = manual_example_lines(read_file(PANEL_MAN_PAGE));
+  std::vector<std::string> expected;
+  for (const check_example& example : manual_examples()) expected.push_back(example.finding);
+  EXPECT_EQ(shown, expected);
+#endif
 }
 
 }  // namespace
