@@ -73,6 +73,16 @@ TEST_F(drawing, show_draws_the_example_and_lists_its_fields_as_the_generators_do
             std::string::npos);
 }
 
+TEST_F(drawing, the_readme_shows_the_real_picture_of_the_example) {
+  copy_example();
+  std::string readme = read_file(PANEL_README);
+  const std::string opening = "(`cd build/example && ../panel show form`):\n\n```\n";
+  std::size_t start = readme.find(opening);
+  ASSERT_NE(start, std::string::npos);
+  start += opening.size();
+  EXPECT_EQ(readme.substr(start, readme.find("```\n", start) - start), panel({"show", "form"}).output);
+}
+
 TEST_F(drawing, check_names_each_problem_at_its_place) {
   std::string box = "\xE2\x94\x8C" + std::string(3 * 78, '\0') + "\xE2\x94\x90";
   for (int i = 0; i < 78; ++i) box.replace(3 + 3 * i, 3, "\xE2\x94\x80");
