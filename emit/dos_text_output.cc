@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-void dos_text_output::put_run(std::string_view run) {
+void dos_text_output::put_long_run(std::string_view run) {
   while (!run.empty()) {
     if (used_ == sizeof buffer_) flush();
     std::size_t count = std::min(run.size(), sizeof buffer_ - used_);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -45,8 +46,20 @@ class dos_text_output {
   bool ok() const { return ok_; }
 
  private:
-  // Copies `run`, which holds no line feed, into the buffer.
-  void put_run(std::string_view run);
+  // Copies `run`, which holds no line feed, into the buffer. Most runs fit
+  // in what is left of it, so that case is handled here, inline.
+  void put_run(std::string_view run) {
+    // An empty view may hold no pointer at all, which memcpy must not get.
+    if (run.empty()) return;
+    if (run.size() <= sizeof buffer_ - used_) {
+      std::memcpy(buffer_ + used_, run.data(), run.size());
+      used_ += run.size();
+    } else {
+      put_long_run(run);
+    }
+  }
+  // The rest of put_run: fills the buffer and flushes it as often as needed.
+  void put_long_run(std::string_view run);
 
   byte_sink& sink_;
   bool ok_ = true;

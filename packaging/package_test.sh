@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
 # Checks what a user installs and what a packager or a parent project gets:
 #   package_test.sh install|man|changelog|deb|source|subproject BUILD_DIR SOURCE_DIR VERSION DATE
+# PANEL_PROGRAMS names the programs installed, each with its manual page.
 # Exits 77 (skipped) when a tool it needs is not on the machine.
 set -euo pipefail
 check=$1 build=$2 source=$3 version=$4 date=$5
+read -r -a programs <<<"${PANEL_PROGRAMS:-panelpas panelc}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 need() { command -v "$1" >/dev/null || { echo "skipped: $1 is not installed"; exit 77; }; }
+
+# The files installed below PREFIX, sorted, one a line.
+installed_files() {
+  local prefix=$1 program
+  {
+    for program in "${programs[@]}"; do
+      echo "$prefix/bin/$program"
+      echo "$prefix/share/man/man1/$program.1.gz"
+    done
+    echo "$prefix/share/doc/panelgen/changelog.gz"
+    echo "$prefix/share/doc/panelgen/copyright"
+  } | LC_ALL=C sort
+}
 
 # Runs PROGRAM on the shipped example in a folder of its own and compares the
 # result with the shipped output.
@@ -20,11 +35,11 @@ runs_on_example() {
   cmp "$folder/form$extension" "$source/examples/form$extension" || fail "$program wrote other bytes"
 }
 
-# panel is built where CLI11 is found; it comes with panel.1.
+# Whether panel is among the programs (it is built where CLI11 is found).
 with_panel=false
-[ -x "$build/panel" ] && with_panel=true
+for program in "${programs[@]}"; do [ "$program" = panel ] && with_panel=true; done
 
-# Checks the installed panel on the shipped example: panel check finds
+# Checks an installed panel on the shipped example: panel check finds
 # nothing and panel show draws it.
 panel_runs_on_example() {
   local program=$1 folder
@@ -34,46 +49,51 @@ panel_runs_on_example() {
   (cd "$folder" && "$program" show form.scr | grep -q '^ 2│  ║ *CUSTOMER ENTRY') || fail "panel show did not draw the example"
 }
 
-# Lints a manual page and checks that it is installed as gzip -9n made it.
-lint_page() {
-  local page=$1 lint
-  if command -v mandoc >/dev/null; then
-    lint=$(mandoc -Tlint -W warning "$page" 2>&1) || fail "mandoc: $lint"
-  else
-    need groff
-    lint=$(groff -man -ww -z "$page" 2>&1) || fail "groff: $lint"
-  fi
-  [ -z "$lint" ] || fail "$page: $lint"
-  # Installed compressed as Debian asks: gzip -9n, no name or time inside.
-  gzip -9n -c "$page" | cmp - "$page.gz" || fail "$page.gz is not $page compressed with gzip -9n"
-}
-
 case $check in
 install)
   DESTDIR="$scratch/root" cmake --install "$build" --prefix /opt/panel >/dev/null
-  actual=$(cd "$scratch/root" && find . \( -type f -o -type l \) | sort | tr '\n' ' ')
-  expected=""
-  $with_panel && expected+="./opt/panel/bin/panel "
-  expected+="./opt/panel/bin/panelc ./opt/panel/bin/panelpas"
-  expected+=" ./opt/panel/share/doc/panelgen/changelog.gz ./opt/panel/share/doc/panelgen/copyright"
-  $with_panel && expected+=" ./opt/panel/share/man/man1/panel.1.gz"
-  expected+=" ./opt/panel/share/man/man1/panelc.1.gz ./opt/panel/share/man/man1/panelpas.1.gz "
-  [ "$actual" = "$expected" ] || fail "installed files: $actual"
+  actual=$(cd "$scratch/root" && find . \( -type f -o -type l \) | LC_ALL=C sort)
+  [ "$actual" = "$(installed_files ./opt/panel)" ] || fail "installed files: $actual"
   runs_on_example "$scratch/root/opt/panel/bin/panelpas" .inc
   runs_on_example "$scratch/root/opt/panel/bin/panelc" .h
   if $with_panel; then panel_runs_on_example "$scratch/root/opt/panel/bin/panel"; fi
   ;;
 man)
   need man
-  for program in panelpas panelc; do
+  for program in "${programs[@]}"; do
     page=$build/$program.1
-    lint_page "$page"
+    if command -v mandoc >/dev/null; then
+      lint=$(mandoc -Tlint -W warning "$page" 2>&1) || fail "mandoc: $lint"
+    else
+      need groff
+      lint=$(groff -man -ww -z "$page" 2>&1) || fail "groff: $lint"
+    fi
+    [ -z "$lint" ] || fail "$program.1: $lint"
+    # Installed compressed as Debian asks: gzip -9n, no name or time inside.
+    gzip -9n -c "$page" | cmp - "$page.gz" || fail "$program.1.gz is not $program.1 compressed with gzip -9n"
     text=$(MANWIDTH=80 man -l "$page.gz" 2>&1) || fail "man -l $page.gz"
+    # Counted in characters: panel.1 shows the DOS glyphs.
+    while IFS= read -r line; do
+      [ "$(LC_ALL=C.UTF-8 bash -c 'echo ${#1}' _ "$line")" -le 80 ] \
+        || fail "$program.1 has a line wider than 80 columns: $line"
+    done <<<"$text"
+    grep -q "$program $version" <<<"$text" || fail "$program.1 does not show version $version"
+    if [ "$program" = panel ]; then
+      headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
+      [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/COMMANDS/CHECKS/EXIT STATUS/ENVIRONMENT/FILES/EXAMPLES/SEE ALSO/" ] \
+        || fail "panel.1 has the sections $headings"
+      # Every command that panel --help lists has its subsection.
+      commands=$("$build/panel" --help | awk '/^Subcommands:/ { listed = 1; next } listed && !NF { exit } listed { print $1 }')
+      [ -n "$commands" ] || fail "panel --help lists no command"
+      for command in $commands; do
+        grep -q "^   panel $command\b" <<<"$text" || fail "panel.1 has no subsection for panel $command"
+      done
+    fi
+    case $program in panelpas | panelc) ;; *) continue ;; esac
+    # The generators' pages, from one source: sections in a reader's order.
     headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
     [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/FILE FORMATS/EXIT STATUS/DIAGNOSTICS/EXAMPLES/CAVEATS/SEE ALSO/" ] \
       || fail "$program.1 has the sections $headings"
-    wide=$(awk 'length > 80' <<<"$text")
-    [ -z "$wide" ] || fail "$program.1 has lines wider than 80 columns: $wide"
     for page_named in "iconv(1)" "fpc(1)"; do
       grep -A3 '^SEE ALSO' <<<"$text" | grep -qF "$page_named" || fail "$program.1 does not refer to $page_named"
     done
@@ -87,26 +107,6 @@ man)
     [ "$program" = panelpas ] && generated=$folder/person.inc
     tr -d '\r' <"$generated" | cmp - "$source/docs/example-$program.txt" || fail "$program.1 example is stale"
   done
-  if $with_panel; then
-    page=$build/panel.1
-    lint_page "$page"
-    text=$(MANWIDTH=80 man -l "$page.gz" 2>&1) || fail "man -l $page.gz"
-    headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
-    [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/COMMANDS/CHECKS/EXIT STATUS/ENVIRONMENT/FILES/EXAMPLES/SEE ALSO/" ] \
-      || fail "panel.1 has the sections $headings"
-    # Counted in characters: the page shows the DOS glyphs.
-    while IFS= read -r line; do
-      [ "$(LC_ALL=C.UTF-8 bash -c 'echo ${#1}' _ "$line")" -le 80 ] \
-        || fail "panel.1 has a line wider than 80 columns: $line"
-    done <<<"$text"
-    grep -q "panel $version" <<<"$text" || fail "panel.1 does not show version $version"
-    # Every command that panel --help lists has its subsection.
-    commands=$("$build/panel" --help | awk '/^Subcommands:/ { listed = 1; next } listed && !NF { exit } listed { print $1 }')
-    [ -n "$commands" ] || fail "panel --help lists no command"
-    for command in $commands; do
-      grep -q "^   panel $command\b" <<<"$text" || fail "panel.1 has no subsection for panel $command"
-    done
-  fi
   ;;
 changelog)
   # The newest entry of NEWS.md names the version and date set in CMakeLists.txt.
@@ -130,11 +130,8 @@ deb)
   done
   deb=$(ls "$scratch"/out/*.deb)
   cmp "$deb" "$scratch"/again/*.deb || fail "two packages of the same build differ"
-  contents=$(dpkg-deb --contents "$deb")
-  for path in ./usr/bin/panelpas ./usr/bin/panelc ./usr/share/man/man1/panelpas.1.gz \
-      ./usr/share/man/man1/panelc.1.gz ./usr/share/doc/panelgen/copyright ./usr/share/doc/panelgen/changelog.gz; do
-    grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
-  done
+  files=$(dpkg-deb --contents "$deb" | grep -v '^d' | awk '{ print $6 }' | LC_ALL=C sort)
+  [ "$files" = "$(installed_files ./usr)" ] || fail "the package holds $files"
   [ "$(dpkg-deb --field "$deb" Package)" = panelgen ] || fail "package name"
   [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "package version"
   [ "$(dpkg-deb --field "$deb" Section)" = devel ] || fail "package section"
@@ -144,12 +141,7 @@ deb)
   dpkg-deb --extract "$deb" "$scratch/unpacked"
   runs_on_example "$scratch/unpacked/usr/bin/panelpas" .inc
   runs_on_example "$scratch/unpacked/usr/bin/panelc" .h
-  if $with_panel; then
-    for path in ./usr/bin/panel ./usr/share/man/man1/panel.1.gz; do
-      grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
-    done
-    panel_runs_on_example "$scratch/unpacked/usr/bin/panel"
-  fi
+  if $with_panel; then panel_runs_on_example "$scratch/unpacked/usr/bin/panel"; fi
   if command -v lintian >/dev/null; then
     report=$(lintian --pedantic "$deb" 2>&1) || true
     echo "$report"
