@@ -1,15 +1,18 @@
-# Makes panelpas.1 and panelc.1 from docs/generator.1.in, each with its own
-# language, file kind and example, panel.1 from docs/panel-suite.1.in, and
-# their compressed copies for installing. They are made when the project is built, so that editing the
-# source or an example remakes them on the next build.
+# Makes the manual pages and their compressed copies for installing:
+# panelpas.1 and panelc.1 from the one source docs/generator.1.in, each with
+# its own language, file kind and example, and panel.1 from
+# docs/panel-suite.1.in. They are made when the project is
+# built, so that editing a source or an example remakes them on the next
+# build.
 set(panel_man_dir ${CMAKE_INSTALL_MANDIR}/man1)
 
-# panel_man_page(PROGRAM FIELD VALUE ...): the page of PROGRAM, with the
-# values that generator.1.in leaves open. With TEMPLATE, the page is made
-# from that source instead, and has no generated example.
+# panel_man_page(PROGRAM TEMPLATE FILE [EXAMPLE FILE] [FIELD VALUE ...]): the
+# page of PROGRAM from TEMPLATE, in which @PROGRAM@, @PROJECT_VERSION@,
+# @PANEL_DATE@, @EXAMPLE_OUTPUT@ (the example's text) and the fields given
+# are replaced.
 function(panel_man_page program)
   set(fields LANGUAGE KIND EXT ROUTINE PROC MOVE OUTPUT OTHER QUOTE_NOTE FIELD_OPEN COMPILE_EXAMPLE)
-  cmake_parse_arguments(PARSE_ARGV 1 page "" "${fields};TEMPLATE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "TEMPLATE;EXAMPLE;${fields}" "")
   set(page ${PROJECT_BINARY_DIR}/${program}.1)
   # The values go to the build step through a file, since they hold
   # backslashes and line ends; it is rewritten only when they change.
@@ -19,11 +22,10 @@ function(panel_man_page program)
     string(APPEND settings "set(${field} [==[${page_${field}}]==])\n")
   endforeach()
   file(CONFIGURE OUTPUT ${page}.settings.cmake CONTENT "${settings}")
-  set(template ${PROJECT_SOURCE_DIR}/docs/generator.1.in)
-  set(example ${PROJECT_SOURCE_DIR}/docs/example-${program}.txt)
-  if(page_TEMPLATE)
-    set(template ${PROJECT_SOURCE_DIR}/${page_TEMPLATE})
-    set(example)
+  set(template ${PROJECT_SOURCE_DIR}/${page_TEMPLATE})
+  set(example)
+  if(page_EXAMPLE)
+    set(example ${PROJECT_SOURCE_DIR}/${page_EXAMPLE})
   endif()
   add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DSETTINGS=${page}.settings.cmake
@@ -36,12 +38,12 @@ function(panel_man_page program)
   install(FILES ${page}.gz DESTINATION ${panel_man_dir})
 endfunction()
 
-panel_man_page(panelpas
+panel_man_page(panelpas TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelpas.txt
   LANGUAGE Pascal KIND "include file" EXT .inc ROUTINE procedure
   PROC "\\fIname\\fPScreen" MOVE GoToXY OUTPUT Write OTHER panelc FIELD_OPEN "{"
   COMPILE_EXAMPLE ".PP\nA Turbo Pascal program takes the procedure in with \\fB{$I person.inc}\\fP\nafter \\fBuses Crt;\\fP and compiles with \\fBfpc \\-Mtp\\fP."
   QUOTE_NOTE "An apostrophe ends a Pascal string: draw two (\\(aq\\(aq) where the\nscreen should show one.")
-panel_man_page(panelc
+panel_man_page(panelc TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelc.txt
   LANGUAGE C KIND header EXT .h ROUTINE function
   PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*"
   COMPILE_EXAMPLE ".PP\nA C program includes \\fBperson.h\\fP after the header of a library that\nprovides \\fBgotoxy\\fP and \\fBcputs\\fP, such as \\fBconio.h\\fP."

@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int open_for_reading(const char* path) {
+int open_file(const char* path, int flags, int mode) {
   int fd;
-  do fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  do fd = ::open(path, flags | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int open_for_reading(const char* path) {
+  int fd = open_file(path, O_RDONLY);
   if (fd < 0) return -1;
   // A directory opens for reading but holds no text; treat it as missing.
   struct stat status;
@@ -16,13 +21,6 @@ int open_for_reading(const char* path) {
     ::close(fd);
     return -1;
   }
-  return fd;
-}
-
-int create_for_writing(const char* path) {
-  int fd;
-  do fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  while (fd < 0 && errno == EINTR);
   return fd;
 }
 

@@ -7,8 +7,9 @@
 // Opens `path` for reading; -1 when it cannot be opened or is a directory.
 int open_for_reading(const char* path);
 
-// Creates `path` for writing, or empties it if it exists; -1 on failure.
-int create_for_writing(const char* path);
+// open(2), close-on-exec, trying again when a signal interrupts it; -1 on
+// failure.
+int open_file(const char* path, int flags, int mode = 0);
 
 // Reads a descriptor; a read error counts as the end of the input.
 class fd_byte_source final : public byte_source {

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "emit/dos_text_output.h"
@@ -10,6 +9,7 @@
 #include "layout/data_fields.h"
 #include "layout/load_layout.h"
 #include "programs/file_io.h"
+#include "programs/output_file.h"
 
 namespace {
 
@@ -36,27 +36,20 @@ void load_grid(layout_grid& grid, int fd) {
   load_layout(grid, source);
 }
 
-bool is_regular_file(int fd) {
-  struct stat status;
-  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// Writes the procedure to `fd` and closes it; on any failure a regular file
-// is removed again, so that no half-written source is left to be compiled.
-bool write_output(int fd, const std::string& name, const layout_grid& screen,
-                  const layout_grid* entry, std::string_view stem, const output_dialect& dialect) {
-  fd_byte_sink sink(fd);
-  dos_text_output out(sink);
-  bool written = write_screen_procedure(out, screen, entry, stem, dialect) && out.flush();
-  bool regular = is_regular_file(fd);
-  written = ::close(fd) == 0 && written;
-  if (!written && regular) ::unlink(name.c_str());
-  return written;
+// Writes the procedure and puts it in place; on any failure the output is
+// left as it was before the run.
+bool write_output(output_file& output, const layout_grid& screen, const layout_grid* entry,
+                  std::string_view stem, const output_dialect& dialect) {
+  dos_text_output out(output.sink());
+  if (write_screen_procedure(out, screen, entry, stem, dialect) && out.flush()) return output.commit();
+  output.abandon();
+  return false;
 }
 
 }  // namespace
 
 int generate_screen_source(int argc, const char* const argv[], const output_dialect& dialect) {
+  fail_writes_instead_of_dying();
   if (argc < 2 || argv[1] == nullptr) {
     report("%s\n", {dialect.usage_text});
     return exit_usage;
@@ -69,8 +62,8 @@ int generate_screen_source(int argc, const char* const argv[], const output_dial
   int screen_fd = open_for_reading(screen_name.c_str());
   if (screen_fd < 0) return report_failure("Not able to open %s,\n", screen_name);
   int entry_fd = open_for_reading(entry_name.c_str());
-  int output_fd = create_for_writing(output_name.c_str());
-  if (output_fd < 0) {
+  output_file output;
+  if (output.prepare(output_name.c_str(), {screen_fd, entry_fd}) != output_opening::ready) {
     close_input(screen_fd);
     close_input(entry_fd);
     return report_failure("Not able to create %s,\n", output_name);
@@ -83,8 +76,7 @@ int generate_screen_source(int argc, const char* const argv[], const output_dial
     load_grid(entry, entry_fd);
     isolate_fields(entry, screen);
   }
-  bool written = write_output(output_fd, output_name, screen, entry_fd >= 0 ? &entry : nullptr,
-                              stem, dialect);
+  bool written = write_output(output, screen, entry_fd >= 0 ? &entry : nullptr, stem, dialect);
   close_input(screen_fd);
   close_input(entry_fd);
   if (!written) return report_failure("Not able to write %s,\n", output_name);

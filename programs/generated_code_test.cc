@@ -3,19 +3,16 @@
 // terminal (tmux), the C against a stand-in for the two console calls.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
 #include "testing/scratch.h"
+#include "testing/tmux.h"
 
 namespace {
 
@@ -90,62 +87,38 @@ const char pascal_main[] =
     "  shotScreen;\n"
     "end.\n";
 
-// A tmux server of the test's own, killed however the test ends.
-class tmux_server {
- public:
-  tmux_server(std::string tmux, std::string name) : tmux_(std::move(tmux)), name_(std::move(name)) {}
-  ~tmux_server() { run({"kill-server"}); }
+#ifdef PANEL_PATH
+const std::string panel_path = PANEL_PATH;
+#else
+const std::string panel_path;  // panel is not built
+#endif
 
-  run_result run(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"-u", "-L", name_, "-f", "/dev/null"});
-    run_options options;
-    options.environment = {"LC_ALL=C.UTF-8", "TERM=xterm"};
-    return run_program(tmux_, args, options);
-  }
+// tmux, where both it and panel are there to run programs in a terminal, or
+// an empty string.
+std::string terminal_tmux() { return panel_path.empty() ? "" : find_program("tmux"); }
 
- private:
-  std::string tmux_;
-  std::string name_;
-};
-
-// Runs ./main in a detached pane of 80 by 26, one row more than the screen so
-// that writing row 25 cannot scroll it, and returns what the pane shows.
-std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder,
-                                             const std::string& server_name) {
-  tmux_server server(tmux, server_name);
-  std::string command = std::string("'") + CP437_PTY_PATH + "' 80 26 ./main; touch painted; exec sleep 60";
-  run_result started = server.run(
-      {"new-session", "-d", "-s", "paint", "-x", "80", "-y", "26", "-c", folder.string(), command});
-  if (started.exit_status != 0) return std::nullopt;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!fs::exists(folder / "painted")) {
-    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  run_result captured = server.run({"capture-pane", "-p", "-t", "paint"});
-  if (captured.exit_status != 0) return std::nullopt;
-  return captured.output;
-}
-
-std::string server_name() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "panel-" + std::to_string(::getpid()) + "-" + test->name();
-  for (char& c : name)
-    if (c == '/') c = '-';
-  return name;
+// Runs ./main through `panel run` in a detached pane of 80 by 26, one row
+// more than the screen so that writing row 25 cannot scroll it, and returns
+// what the pane shows.
+std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder) {
+  tmux_pane pane(tmux);
+  std::string command = "'" + panel_path + "' run --rows=26 ./main; touch painted";
+  if (!pane.start(folder, 80, 26, command)) return std::nullopt;
+  if (!wait_until([&] { return fs::exists(folder / "painted"); })) return std::nullopt;
+  return pane.capture();
 }
 
 // What the Pascal that panelpas writes for `screen` shows in a terminal.
 std::optional<screen_rows_text> painted_by_pascal(const std::string& screen,
                                                   const std::optional<std::string>& entry) {
   std::string fpc = find_program("fpc");
-  std::string tmux = find_program("tmux");
+  std::string tmux = terminal_tmux();
   if (fpc.empty() || tmux.empty()) return std::nullopt;
   scratch_folder folder;
   if (!generate(folder.path(), PANELPAS_PATH, screen, entry)) return screen_rows_text{};
   write_file(folder / "main.pas", pascal_main);
   if (!run_tool(fpc, {"-Mtp", "-vew", "main.pas"}, folder.path())) return screen_rows_text{};
-  std::optional<std::string> pane = paint_in_terminal(tmux, folder.path(), server_name());
+  std::optional<std::string> pane = paint_in_terminal(tmux, folder.path());
   EXPECT_TRUE(pane.has_value()) << "the program did not finish painting in tmux";
   return first_rows(pane.value_or(""));
 }
@@ -263,7 +236,7 @@ class generated_code : public ::testing::TestWithParam<paint_case> {};
 
 TEST_P(generated_code, pascal_paints_the_drawn_screen) {
   std::optional<screen_rows_text> painted = painted_by_pascal(GetParam().screen, GetParam().entry);
-  if (!painted) GTEST_SKIP() << "fpc or tmux is not installed";
+  if (!painted) GTEST_SKIP() << "fpc, tmux or panel is missing";
   if (HasFailure()) return;
   expect_same_screen(*painted, as_utf8(drawn_rows(GetParam().screen)));
 }
@@ -281,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(cases, generated_code, ::testing::ValuesIn(paint_cases(
 
 TEST(quoting_advice, doubled_apostrophe_shows_one_in_pascal) {
   std::optional<screen_rows_text> painted = painted_by_pascal("It''s done.\r\n", std::nullopt);
-  if (!painted) GTEST_SKIP() << "fpc or tmux is not installed";
+  if (!painted) GTEST_SKIP() << "fpc, tmux or panel is missing";
   if (HasFailure()) return;
   EXPECT_EQ((*painted)[0], "It's done.");
 }
@@ -290,5 +263,81 @@ TEST(quoting_advice, escaped_quote_and_backslash_show_in_c) {
   for (const screen_rows_text& painted : painted_by_c("Say \\\"hi\\\" in C:\\\\DOS\r\n", std::nullopt))
     EXPECT_EQ(painted[0], "Say \"hi\" in C:\\DOS");
 }
+
+// ---- The example host programs ---------------------------------------------
+
+// examples/pascal and examples/c, built as their comments and the README say,
+// in a folder where the classic generators have just written form.inc and
+// form.h.
+struct host_program {
+  const char* name;
+  const char* generator;
+  const char* compiler;
+  std::vector<std::string> build_args;
+  const char* binary;
+  friend void PrintTo(const host_program& h, std::ostream* os) { *os << h.name; }
+};
+
+std::vector<host_program> host_programs() {
+  const std::string examples = PANEL_EXAMPLES_DIR;
+  return {
+      {"pascal", PANELPAS_PATH, "fpc", {"-Mtp", "-FE.", examples + "/pascal/formentry.pas"}, "./formentry"},
+      {"c", PANELC_PATH, "gcc",
+       {"-std=c99", "-Wall", "-Wextra", "-I.", "-o", "formentry_c", examples + "/c/formentry.c",
+        examples + "/c/conio.c"},
+       "./formentry_c"},
+  };
+}
+
+class host : public ::testing::TestWithParam<host_program> {};
+
+// The form's rows as the pane shows them, `typed` written at (column, row).
+screen_rows_text form_with(const std::string& screen, int column, int row, const std::string& typed) {
+  screen_rows_text rows = drawn_rows(screen);
+  rows[row - 1].replace(column - 1, typed.size(), typed);
+  return as_utf8(rows);
+}
+
+TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
+  const host_program& program = GetParam();
+  std::string compiler = find_program(program.compiler);
+  std::string tmux = terminal_tmux();
+  if (compiler.empty() || tmux.empty()) GTEST_SKIP() << program.compiler << ", tmux or panel is missing";
+  scratch_folder folder;
+  const fs::path examples = PANEL_EXAMPLES_DIR;
+  const std::string screen = read_file(examples / "form.scr");
+  write_file(folder / "form.scr", screen);
+  write_file(folder / "form.ent", read_file(examples / "form.ent"));
+  ASSERT_TRUE(run_tool(program.generator, {"form"}, folder.path()));
+  ASSERT_TRUE(run_tool(compiler, program.build_args, folder.path()));
+
+  tmux_pane pane(tmux);
+  ASSERT_TRUE(pane.start(folder.path(), 80, 26,
+                         "'" + panel_path + "' run " + program.binary + "; echo $? > status"));
+  // The form, and the cursor at the start of the first field, (21,4).
+  auto shows = [&](const screen_rows_text& rows, std::pair<int, int> cursor) {
+    return wait_until([&] { return first_rows(pane.capture()) == rows && pane.cursor() == cursor; });
+  };
+  EXPECT_TRUE(shows(as_utf8(drawn_rows(screen)), {21, 4})) << pane.capture();
+  // The first keystroke shows in the first field, the cursor still in it.
+  ASSERT_TRUE(pane.send_keys({"4"}, true));
+  EXPECT_TRUE(shows(form_with(screen, 21, 4, "4"), {22, 4})) << pane.capture();
+
+  // Then through every field to the end; the name has a letter of code page
+  // 437's upper half.
+  ASSERT_TRUE(pane.send_keys({"Enter", "Enter"}));
+  ASSERT_TRUE(pane.send_keys({"Müller"}, true));
+  for (int field = 3; field <= 11; ++field) ASSERT_TRUE(pane.send_keys({"Enter"}));
+  ASSERT_TRUE(wait_until([&] { return fs::exists(folder / "status") && fs::file_size(folder / "status") > 0; }))
+      << pane.capture();
+  EXPECT_EQ(read_file(folder / "status"), "0\n");
+  screen_rows_text rows = first_rows(pane.capture());
+  const std::string name_row = "  ║  Name         : Müller ";
+  EXPECT_EQ(rows[5].substr(0, name_row.size()), name_row);
+  EXPECT_EQ(rows[17], "Customer 4, Müller, entered.");
+}
+
+INSTANTIATE_TEST_SUITE_P(examples, host, ::testing::ValuesIn(host_programs()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,48 +11,22 @@
 #include <string>
 #include <thread>
 
+#include "testing/program_cases.h"
 #include "testing/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::entry_bytes;
+using testing_support::program_case;
+using testing_support::program_cases;
 using testing_support::read_file;
 using testing_support::run_options;
 using testing_support::run_program;
 using testing_support::run_result;
 using testing_support::scratch_folder;
+using testing_support::screen_bytes;
 using testing_support::write_file;
-
-const std::string screen_bytes = "  Name:\r\nCode:\r\n";
-const std::string entry_bytes = "  Name: ____\r\nCode: 99\r\n";
-
-struct program_case {
-  const char* name;
-  const char* path;
-  const char* extension;
-  std::string (*expected)(const std::string& stem, bool with_fields);
-  friend void PrintTo(const program_case& c, std::ostream* os) { *os << c.name; }
-};
-
-std::string pascal_file(const std::string& stem, bool with_fields) {
-  return "PROCEDURE " + stem + "Screen;\r\nBEGIN\r\n"
-         "  GoToXY(3,1);\r\n  Write('Name:');\r\n"
-         "  GoToXY(1,2);\r\n  Write('Code:');\r\n" +
-         (with_fields ? "{  DATA FIELD COORDINATES AND LENGTHS }  {  4-column data field at (9,1)  }\r\n"
-                        "  {  2-column data field at (7,2)  }\r\n"
-                      : "") +
-         "END;  { PROCEDURE " + stem + "Screen }\r\n";
-}
-
-std::string c_file(const std::string& stem, bool with_fields) {
-  return "void " + stem + "_screen(void)\r\n{\r\n"
-         "  gotoxy(3,1);\r\n  cputs(\"Name:\");\r\n"
-         "  gotoxy(1,2);\r\n  cputs(\"Code:\");\r\n" +
-         (with_fields ? "  /*  DATA FIELD COORDINATES AND LENGTHS */  /*  4-column data field at (9,1)  */\r\n"
-                        "  /*  2-column data field at (7,2)  */\r\n"
-                      : "") +
-         "}  /*  " + stem + "_screen() */\r\n";
-}
 
 class program_run : public ::testing::TestWithParam<program_case> {
  protected:
@@ -151,6 +125,18 @@ TEST_P(program_run, long_stem_with_folders_and_percent_is_taken_whole) {
   EXPECT_EQ(read_file(folder / output_name(stem)), GetParam().expected(stem, true));
 }
 
+TEST_P(program_run, name_longer_than_the_system_allows_cannot_be_opened) {
+  // One name too long for a folder entry, one too long for a path.
+  std::string deep;
+  while (deep.size() < 5000) deep += "n/";
+  for (const std::string& stem : {std::string(300, 'n'), deep + "form"}) {
+    run_result result = run({stem});
+    EXPECT_EQ(result.output, "Not able to open " + stem + ".scr,\r\n");
+    EXPECT_EQ(result.exit_status, 1);
+  }
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
 TEST_P(program_run, output_that_cannot_be_created_is_reported) {
   draw("form");
   fs::create_directory(folder / output_name("form"));
@@ -218,8 +204,7 @@ TEST_P(program_run, shipped_example_gives_the_shipped_output) {
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, program_run,
-                         ::testing::Values(program_case{"panelpas", PANELPAS_PATH, ".inc", pascal_file},
-                                           program_case{"panelc", PANELC_PATH, ".h", c_file}),
+                         ::testing::ValuesIn(program_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -68,13 +68,15 @@ child_plan plan_child(const std::string& program, const std::vector<std::string>
 }
 
 [[noreturn]] void exec_child(const child_plan& plan, const run_options& options, int output_fd) {
+  for (int number : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) ::signal(number, SIG_DFL);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
   if (::dup2(output_fd, STDOUT_FILENO) < 0) ::_exit(126);
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
   if (options.file_size_limit >= 0) {
     rlimit limit{static_cast<rlim_t>(options.file_size_limit),
                  static_cast<rlim_t>(options.file_size_limit)};
-    // Without this the kernel kills the child instead of failing its write.
-    ::signal(SIGXFSZ, SIG_IGN);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
   }
   ::execve(plan.argv[0], plan.argv.data(), plan.envp.data());
@@ -97,13 +99,17 @@ std::string find_program(const std::string& name) {
   }
 }
 
-run_result run_program(const std::string& program, const std::vector<std::string>& args,
-                       const run_options& options) {
+running_program start_program(const std::string& program, const std::vector<std::string>& args,
+                              const run_options& options) {
   int pipe_fds[2] = {-1, -1};
   int output_fd;
   if (options.stdout_path.empty()) {
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     output_fd = pipe_fds[1];
+    if (options.stdout_closed) {
+      ::close(pipe_fds[0]);
+      pipe_fds[0] = -1;
+    }
   } else {
     output_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (output_fd < 0) throw std::runtime_error("cannot open " + options.stdout_path);
@@ -113,16 +119,34 @@ run_result run_program(const std::string& program, const std::vector<std::string
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) exec_child(plan, options, output_fd);
   ::close(output_fd);
+  return running_program(child, pipe_fds[0]);
+}
+
+running_program::~running_program() {
+  if (!waited_) wait();
+}
+
+run_result running_program::wait() {
   run_result result;
-  if (pipe_fds[0] >= 0) {
+  if (output_fd_ >= 0) {
     char buffer[4096];
     ssize_t count;
-    while ((count = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, count);
-    ::close(pipe_fds[0]);
+    while ((count = ::read(output_fd_, buffer, sizeof buffer)) > 0) result.output.append(buffer, count);
+    ::close(output_fd_);
+    output_fd_ = -1;
   }
   int status = 0;
-  if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (::waitpid(pid_, &status, 0) == pid_) {
+    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  }
+  waited_ = true;
   return result;
+}
+
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const run_options& options) {
+  return start_program(program, args, options).wait();
 }
 
 }  // namespace testing_support

@@ -2,6 +2,8 @@
 // reads and writes, and a child process with its output captured.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,17 +32,44 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 struct run_options {
   std::filesystem::path directory;  // where the child runs
   std::string stdout_path;          // empty: capture standard output
+  bool stdout_closed = false;       // standard output is a pipe nobody reads
   long file_size_limit = -1;        // RLIMIT_FSIZE in bytes; -1 leaves it
   std::vector<std::string> environment;  // NAME=value pairs set in the child
 };
 
 struct run_result {
   int exit_status = -1;  // -1 when the child did not exit normally
+  int signal = 0;        // the signal that ended the child, 0 if it exited
   std::string output;    // captured standard output
+};
+
+// A child that runs while the test goes on; wait() collects it. The child
+// starts with the signal dispositions a shell gives a command (SIGPIPE,
+// SIGXFSZ, SIGINT, SIGTERM and SIGHUP at their defaults, none blocked),
+// whatever the test process itself ignores.
+class running_program {
+ public:
+  running_program(pid_t pid, int output_fd) : pid_(pid), output_fd_(output_fd) {}
+  running_program(const running_program&) = delete;
+  running_program& operator=(const running_program&) = delete;
+  ~running_program();
+
+  pid_t pid() const { return pid_; }
+  // Reads the child's standard output to its end and waits for it to end.
+  run_result wait();
+
+ private:
+  pid_t pid_;
+  int output_fd_;  // the read end of its standard output, or -1
+  bool waited_ = false;
 };
 
 // The full path of `name` found on PATH, or an empty string.
 std::string find_program(const std::string& name);
+
+// Starts `program` with `args` (argv[1] on).
+running_program start_program(const std::string& program, const std::vector<std::string>& args,
+                              const run_options& options);
 
 // Runs `program` with `args` (argv[1] on) and waits for it.
 run_result run_program(const std::string& program, const std::vector<std::string>& args,

@@ -6,6 +6,7 @@ namespace panel {
 command_runner declare_help(CLI::App& app);
 command_runner declare_show(CLI::App& app);
 command_runner declare_check(CLI::App& app);
+command_runner declare_run(CLI::App& app);
 
 namespace {
 
@@ -13,6 +14,8 @@ const command table[] = {
     {"show", "draw the screen and its data fields as the generators read them", declare_show},
     {"check", "tell what will go wrong when the generators turn a drawing into code",
      declare_check},
+    {"run", "run a DOS program on a terminal of its own, its code page 437 shown in UTF-8",
+     declare_run},
     {"help", "show the help of panel or of one of its commands", declare_help},
 };
 
