@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,10 +43,12 @@ std::string crlf_lines(const std::vector<std::string>& lines) {
 
 // The field lines of the generated Pascal, in the words of the picture's list.
 std::string fields_of_generated(const std::string& pascal) {
-  static const std::regex field(R"(\d+-column data field at \(\d+,\d+\))");
+  const std::string words = "-column data field at (";
   std::string list;
-  for (std::sregex_iterator it(pascal.begin(), pascal.end(), field), end; it != end; ++it)
-    list += it->str() + "\n";
+  for (std::size_t at = pascal.find(words); at != std::string::npos; at = pascal.find(words, at + 1)) {
+    std::size_t start = pascal.find_last_of(' ', at) + 1;
+    list += pascal.substr(start, pascal.find(')', at) + 1 - start) + "\n";
+  }
   return list;
 }
 
