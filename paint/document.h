@@ -100,6 +100,9 @@ class document {
   // Whether the grids differ from what was opened or last saved.
   bool modified() const { return now_.revision != saved_revision_; }
   void mark_saved() { saved_revision_ = now_.revision; }
+  // Changes with every change of the grids, undo and redo included, so a
+  // view can tell when what it worked out from them is stale.
+  long revision() const { return now_.revision; }
 
  private:
   struct state {

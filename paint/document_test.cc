@@ -12,6 +12,7 @@
 #include "emit/screen_procedure.h"
 #include "layout/load_layout.h"
 #include "testing/grid_from.h"
+#include "testing/cp437.h"
 #include "testing/scratch.h"
 
 namespace {
@@ -21,16 +22,6 @@ using testing_support::grid_from;
 
 const layout_grid empty_grid;
 
-// The code page 437 bytes of UTF-8 text, for drawing fixtures readably.
-std::string cp437_box(std::string_view text) {
-  std::string bytes;
-  while (!text.empty()) {
-    cp437::utf8_char c = cp437::decode_utf8(text);
-    bytes += static_cast<char>(cp437::byte_for(c.code_point));
-    text.remove_prefix(c.length);
-  }
-  return bytes;
-}
 
 // Draws from `start` with one move per letter of `moves` (U, R, D, L).
 void draw_path(document& doc, cell_position start, const char* moves, line_style style) {
@@ -103,7 +94,7 @@ TEST(line_drawing, a_box_of_lines_and_its_sides) {
 }
 
 TEST(line_drawing, pieces_from_the_file_join_where_they_meet_and_text_is_overwritten) {
-  layout_grid loaded = grid_from(cp437_box("╔══╗\n║  ║\n╚══╝\n  X\n"));
+  layout_grid loaded = grid_from(testing_support::utf8_to_cp437("╔══╗\n║  ║\n╚══╝\n  X\n"));
   document doc(loaded, nullptr);
   // Into the right side of the loaded box: the double side takes a single arm.
   draw_path(doc, {2, 2}, "RR", line_style::single);

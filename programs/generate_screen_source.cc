@@ -21,11 +21,6 @@ bool report(const char* pattern, std::initializer_list<template_arg> args) {
   return console.flush();
 }
 
-int report_failure(const char* pattern, std::string_view file_name) {
-  report(pattern, {file_name});
-  return exit_failed;
-}
-
 void close_input(int fd) {
   // Nothing read can be lost by a failed close, so there is nothing to report.
   if (fd >= 0) ::close(fd);
@@ -48,25 +43,19 @@ bool write_output(output_file& output, const layout_grid& screen, const layout_g
 
 }  // namespace
 
-int generate_screen_source(int argc, const char* const argv[], const output_dialect& dialect) {
-  fail_writes_instead_of_dying();
-  if (argc < 2 || argv[1] == nullptr) {
-    report("%s\n", {dialect.usage_text});
-    return exit_usage;
-  }
-  std::string_view stem = argv[1];
+generation_result generate_from_files(std::string_view stem, const output_dialect& dialect) {
   std::string screen_name = std::string(stem) + ".scr";
   std::string entry_name = std::string(stem) + ".ent";
   std::string output_name = std::string(stem) + dialect.output_extension;
 
   int screen_fd = open_for_reading(screen_name.c_str());
-  if (screen_fd < 0) return report_failure("Not able to open %s,\n", screen_name);
+  if (screen_fd < 0) return {generation_outcome::cannot_open, screen_name};
   int entry_fd = open_for_reading(entry_name.c_str());
   output_file output;
   if (output.prepare(output_name.c_str(), {screen_fd, entry_fd}) != output_opening::ready) {
     close_input(screen_fd);
     close_input(entry_fd);
-    return report_failure("Not able to create %s,\n", output_name);
+    return {generation_outcome::cannot_create, output_name};
   }
 
   layout_grid screen;
@@ -79,6 +68,27 @@ int generate_screen_source(int argc, const char* const argv[], const output_dial
   bool written = write_output(output, screen, entry_fd >= 0 ? &entry : nullptr, stem, dialect);
   close_input(screen_fd);
   close_input(entry_fd);
-  if (!written) return report_failure("Not able to write %s,\n", output_name);
-  return report("%s has been written.\n", {std::string_view(output_name)}) ? exit_written : exit_failed;
+  return {written ? generation_outcome::written : generation_outcome::cannot_write, output_name};
+}
+
+const char* generation_message(generation_outcome outcome) {
+  switch (outcome) {
+    case generation_outcome::written: return "%s has been written.\n";
+    case generation_outcome::cannot_open: return "Not able to open %s,\n";
+    case generation_outcome::cannot_create: return "Not able to create %s,\n";
+    case generation_outcome::cannot_write: return "Not able to write %s,\n";
+  }
+  return "%s\n";
+}
+
+int generate_screen_source(int argc, const char* const argv[], const output_dialect& dialect) {
+  fail_writes_instead_of_dying();
+  if (argc < 2 || argv[1] == nullptr) {
+    report("%s\n", {dialect.usage_text});
+    return exit_usage;
+  }
+  generation_result result = generate_from_files(argv[1], dialect);
+  bool reported = report(generation_message(result.outcome), {std::string_view(result.file)});
+  if (result.outcome != generation_outcome::written) return exit_failed;
+  return reported ? exit_written : exit_failed;
 }

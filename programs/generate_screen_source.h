@@ -2,6 +2,9 @@
 // the generated file and the one line that reports it.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "emit/output_dialect.h"
 
 // Exit statuses of both programs.
@@ -13,3 +16,20 @@ inline constexpr int exit_usage = 2;
 // dialect's extension, NAME being argv[1]; further arguments are ignored.
 // Reports on standard output and returns one of the exit statuses above.
 int generate_screen_source(int argc, const char* const argv[], const output_dialect& dialect);
+
+// How generating from the files went, and the file the outcome is about.
+enum class generation_outcome { written, cannot_open, cannot_create, cannot_write };
+
+struct generation_result {
+  generation_outcome outcome;
+  std::string file;  // the screen file for cannot_open, else the output file
+};
+
+// Does the run's work for the name stem `stem` and reports nothing: loads
+// stem.scr and stem.ent, and replaces stem plus the dialect's extension with
+// the procedure, leaving every file as it was on any failure.
+generation_result generate_from_files(std::string_view stem, const output_dialect& dialect);
+
+// The run's message for `outcome`, a template whose %s is the result's file;
+// it ends in a line end.
+const char* generation_message(generation_outcome outcome);

@@ -102,9 +102,9 @@ std::string terminal_tmux() { return panel_path.empty() ? "" : find_program("tmu
 // what the pane shows.
 std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder) {
   tmux_pane pane(tmux);
-  std::string command = "'" + panel_path + "' run --rows=26 ./main; touch painted";
+  std::string command = "'" + panel_path + "' run --rows=26 ./main; " + end_marker_command(26);
   if (!pane.start(folder, 80, 26, command)) return std::nullopt;
-  if (!wait_until([&] { return fs::exists(folder / "painted"); })) return std::nullopt;
+  if (!pane.wait_for_end_marker(26)) return std::nullopt;
   return pane.capture();
 }
 

@@ -64,10 +64,11 @@ TEST(panel_run, every_upper_byte_shows_as_its_dos_character_at_its_place) {
   format += "\\033[12;1Hab\\bc\\tX\\033[13;1Hxyz\\rW\\033[20;1H";
   write_file(folder / "bytes.sh", "printf '" + format + "'\n");
   tmux_pane pane(tmux);
-  ASSERT_TRUE(pane.start(folder.path(), 80, 26, sh_quoted(panel_path) + " run sh bytes.sh; touch done"));
-  ASSERT_TRUE(wait_until([&] { return fs::exists(folder / "done"); }));
+  ASSERT_TRUE(pane.start(folder.path(), 80, 26,
+                         sh_quoted(panel_path) + " run sh bytes.sh; " + end_marker_command(26)));
+  ASSERT_TRUE(pane.wait_for_end_marker(26)) << pane.capture();
   std::string screen;
-  for (int row = 0; row < 26; ++row) {
+  for (int row = 0; row < 25; ++row) {
     std::string line;
     for (const std::string& cell : cells[row]) line += cell;
     if (row == 11) line = "ac      X";
@@ -75,7 +76,7 @@ TEST(panel_run, every_upper_byte_shows_as_its_dos_character_at_its_place) {
     line.erase(line.find_last_not_of(' ') + 1);
     screen += line + "\n";
   }
-  EXPECT_EQ(pane.capture(), screen);
+  EXPECT_EQ(pane.capture(), screen + "[end of run]\n");
 }
 
 TEST(panel_run, control_bytes_and_escape_sequences_arrive_unchanged) {

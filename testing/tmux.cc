@@ -26,6 +26,16 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
   return true;
 }
 
+namespace {
+
+const char end_marker[] = "[end of run]";
+
+}  // namespace
+
+std::string end_marker_command(int row) {
+  return "printf '\\033[" + std::to_string(row) + ";1H" + end_marker + "'";
+}
+
 tmux_pane::tmux_pane(std::string tmux, std::string server) : tmux_(std::move(tmux)), server_(std::move(server)) {}
 
 tmux_pane::~tmux_pane() { tmux({"kill-server"}); }
@@ -54,6 +64,16 @@ std::string tmux_pane::capture() const {
     text += line + "\n";
   }
   return text;
+}
+
+bool tmux_pane::wait_for_end_marker(int row) const {
+  return wait_until([&] {
+    std::istringstream lines(capture());
+    std::string line;
+    for (int i = 0; i < row && std::getline(lines, line); ++i) {
+    }
+    return line == end_marker;
+  });
 }
 
 std::optional<std::pair<int, int>> tmux_pane::cursor() const {

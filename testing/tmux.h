@@ -21,6 +21,11 @@ std::string tmux_server_name();
 bool wait_until(const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+// The end of a run in a pane: a shell command that writes a marker at the
+// start of `row`, to run after the program. tmux shows what a pane was sent
+// in order, so once the marker shows, so does everything before it.
+std::string end_marker_command(int row);
+
 class tmux_pane {
  public:
   // Nothing runs until start(); `tmux` is the program's path.
@@ -35,6 +40,8 @@ class tmux_pane {
 
   // What the pane shows, one line per row, trailing blanks removed.
   std::string capture() const;
+  // Waits until the marker of end_marker_command(row) shows.
+  bool wait_for_end_marker(int row) const;
   // The cursor's column and row, counted from 1.
   std::optional<std::pair<int, int>> cursor() const;
   // The path of the pane's terminal.

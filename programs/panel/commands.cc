@@ -6,6 +6,7 @@ namespace panel {
 command_runner declare_help(CLI::App& app);
 command_runner declare_show(CLI::App& app);
 command_runner declare_check(CLI::App& app);
+command_runner declare_paint(CLI::App& app);
 command_runner declare_run(CLI::App& app);
 
 namespace {
@@ -16,6 +17,7 @@ const command table[] = {
      declare_check},
     {"run", "run a DOS program on a terminal of its own, its code page 437 shown in UTF-8",
      declare_run},
+    {"paint", "draw the screen and mark its fields in the terminal", declare_paint},
     {"help", "show the help of panel or of one of its commands", declare_help},
 };
 

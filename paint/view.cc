@@ -1,0 +1,271 @@
+#include "paint/view.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "charset/cp437.h"
+
+namespace paint {
+
+namespace {
+
+enum color_pair : short { field_pair = 1, marked_pair = 2, status_pair = 3 };
+
+// Puts the glyph of `byte` at a place of the terminal.
+void put_glyph(int y, int x, unsigned char byte, attr_t attributes, short pair) {
+  wchar_t text[2] = {static_cast<wchar_t>(cp437::glyph(byte)), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, pair, nullptr);
+  mvadd_wch(y, x, &cell);
+}
+
+void put_text(int y, int x, const std::string& text, attr_t attributes = A_NORMAL) {
+  attr_set(attributes, 0, nullptr);
+  mvaddnstr(y, x, text.c_str(), std::max(0, COLS - x));
+  attr_set(A_NORMAL, 0, nullptr);
+}
+
+// Which cells of the screen the data fields cover.
+struct field_cells {
+  bool covered[screen_rows][screen_columns] = {};
+  explicit field_cells(const std::vector<data_field>& fields) {
+    for (const data_field& f : fields) {
+      for (int c = f.column; c < f.column + f.width; ++c) covered[f.row - 1][c - 1] = true;
+    }
+  }
+};
+
+bool inside(const std::optional<rectangle>& area, cell_position at) {
+  return area && at.column >= area->first.column && at.column <= area->last.column &&
+         at.row >= area->first.row && at.row <= area->last.row;
+}
+
+const char* drawing_name(line_style style) {
+  switch (style) {
+    case line_style::single: return "  single lines";
+    case line_style::double_line: return "  double lines";
+    case line_style::none: break;
+  }
+  return "";
+}
+
+std::string status_line(const document& doc, bool marking, const status& state) {
+  std::string line = "(" + std::to_string(doc.cursor().column) + "," +
+                     std::to_string(doc.cursor().row) + ")";
+  line.resize(8, ' ');
+  line += doc.current_layer() == layer::screen ? "screen" : "fields";
+  line += doc.insert_mode() ? "  insert   " : "  overwrite";
+  line += doc.modified() ? "  modified" : "  saved   ";
+  if (state.findings) {
+    line += "  " + std::to_string(*state.findings) + (*state.findings == 1 ? " finding" : " findings");
+  }
+  line += drawing_name(state.drawing);
+  if (marking) line += "  marking";
+  line += "  " + state.name;
+  return line;
+}
+
+const char main_keys[] =
+    "F1 keys  ^S save  F4 layer  F5/F6 lines  F7 mark  F8 check  F9 generate  ^Q quit";
+
+std::string key_name(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(12)) return "F" + std::to_string(code - KEY_F(0));
+  switch (code) {
+    case KEY_UP: return "Up";
+    case KEY_DOWN: return "Down";
+    case KEY_LEFT: return "Left";
+    case KEY_RIGHT: return "Right";
+    case KEY_HOME: return "Home";
+    case KEY_END: return "End";
+    case KEY_PPAGE: return "PageUp";
+    case KEY_NPAGE: return "PageDown";
+    case KEY_IC: return "Insert";
+    case KEY_DC: return "Delete";
+    case KEY_BACKSPACE: return "Backspace";
+    case KEY_ENTER: return "Enter";
+  }
+  return "";
+}
+
+std::string control_name(wint_t code) {
+  switch (code) {
+    case 27: return "Esc";
+    case '\r':
+    case '\n': return "Enter";
+    case '\b':
+    case 127: return "Backspace";
+    case '\t': return "Tab";
+  }
+  return std::string("Ctrl-") + static_cast<char>('A' + code - 1);
+}
+
+}  // namespace
+
+terminal_view::terminal_view() {
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) return;
+  ready_ = true;
+  raw();  // Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-C come as keys
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(100);  // long enough for a key sequence on a busy machine
+  timeout(100);
+  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
+  mouseinterval(0);
+  if (has_colors()) {
+    start_color();
+    use_default_colors();
+    init_pair(field_pair, COLOR_BLACK, COLOR_CYAN);
+    init_pair(marked_pair, COLOR_BLACK, COLOR_YELLOW);
+    init_pair(status_pair, COLOR_BLACK, COLOR_WHITE);
+  }
+}
+
+terminal_view::~terminal_view() {
+  if (!ready_) return;
+  endwin();
+  delscreen(static_cast<SCREEN*>(screen_));
+}
+
+bool terminal_view::big_enough() const { return LINES >= view_rows && COLS >= view_columns; }
+
+void terminal_view::show_too_small() {
+  erase();
+  std::string size = std::to_string(COLS) + " by " + std::to_string(LINES);
+  put_text(0, 0, "panel paint needs a terminal of at least 80 by 27;");
+  put_text(1, 0, "this one is " + size + ". Make the window larger to go on.");
+  curs_set(0);
+  refresh();
+}
+
+void terminal_view::show(const document& doc, const std::optional<rectangle>& marked,
+                         const status& state) {
+  erase();
+  bool fields_layer = doc.current_layer() == layer::fields;
+  field_cells fields(doc.fields());
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int column = 1; column <= screen_columns; ++column) {
+      cell_position at{column, row};
+      char byte = document::cell(doc.screen(), at);
+      attr_t attributes = A_NORMAL;
+      short pair = 0;
+      char mark = document::cell(doc.marks(), at);
+      if (fields_layer) {
+        // The screen dimmed, the marks on top.
+        if (mark != ' ') byte = mark; else attributes = A_DIM;
+      }
+      if (fields.covered[row - 1][column - 1]) {
+        attributes = has_colors() ? A_NORMAL : A_REVERSE;
+        pair = field_pair;
+      }
+      if (inside(marked, at)) {
+        attributes = has_colors() ? A_NORMAL : A_REVERSE | A_UNDERLINE;
+        pair = marked_pair;
+      }
+      put_glyph(row - 1, column - 1, static_cast<unsigned char>(byte), attributes, pair);
+    }
+  }
+  attr_t status_look = has_colors() ? COLOR_PAIR(status_pair) : A_REVERSE;
+  std::string line = status_line(doc, marked.has_value(), state);
+  line.resize(view_columns, ' ');
+  put_text(screen_rows, 0, line, status_look);
+  put_text(screen_rows + 1, 0, state.message.empty() ? main_keys : state.message);
+  move(doc.cursor().row - 1, doc.cursor().column - 1);
+  curs_set(1);
+  refresh();
+}
+
+void terminal_view::show_help(std::span<const key_binding> keys, int first) {
+  erase();
+  put_text(0, 0, "panel paint: the keys (Up/Down to scroll, Esc or F1 to close)", A_BOLD);
+  put_text(1, 0, "Typing puts a character at the cursor; drag with the mouse to mark a rectangle.");
+  int y = 3;
+  for (int i = first; i < static_cast<int>(keys.size()) && y < LINES; ++i, ++y) {
+    std::string key = keys[i].key;
+    key.resize(11, ' ');
+    put_text(y, 0, key + keys[i].description);
+  }
+  curs_set(0);
+  refresh();
+}
+
+void terminal_view::show_palette(unsigned char selected) {
+  // A box of 16 rows of 16 glyphs over the middle of the screen.
+  const int top = 3;
+  const int left = 14;
+  const int width = palette_columns * 3 + 2;
+  for (int y = 0; y < palette_columns + 4; ++y) put_text(top + y, left, std::string(width, ' '));
+  char title[80];
+  std::snprintf(title, sizeof title, " byte 0x%02X (%d): Enter places it, Esc closes ", selected,
+                selected);
+  put_text(top, left, title, A_BOLD);
+  for (int byte = 0; byte < 256; ++byte) {
+    if (!layout_can_hold(static_cast<unsigned char>(byte))) continue;
+    int y = top + 2 + byte / palette_columns;
+    int x = left + 2 + (byte % palette_columns) * 3;
+    attr_t look = byte == selected ? A_REVERSE : A_NORMAL;
+    put_glyph(y, x, static_cast<unsigned char>(byte), look, 0);
+  }
+  move(top + 2 + selected / palette_columns, left + 2 + (selected % palette_columns) * 3);
+  curs_set(1);
+  refresh();
+}
+
+void terminal_view::show_list(const std::string& title, const std::vector<std::string>& lines,
+                              int selected) {
+  erase();
+  put_text(0, 0, title, A_BOLD);
+  // Long lines go on in the next rows; the list starts where the selected
+  // line can be seen.
+  std::size_t width = static_cast<std::size_t>(std::max(COLS, 1));
+  std::vector<std::pair<std::string, bool>> rows;
+  int selected_row = 0;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    if (i == selected) selected_row = static_cast<int>(rows.size());
+    std::size_t at = 0;
+    do rows.push_back({lines[i].substr(at, width), i == selected});
+    while ((at += width) < lines[i].size());
+  }
+  int visible = LINES - 2;
+  int first = std::max(0, selected_row - visible + 2);
+  for (int i = first; i < static_cast<int>(rows.size()) && i - first < visible; ++i)
+    put_text(2 + i - first, 0, rows[i].first, rows[i].second ? A_REVERSE : A_NORMAL);
+  curs_set(0);
+  refresh();
+}
+
+input terminal_view::next_input() {
+  wint_t code;
+  int got = get_wch(&code);
+  input in;
+  if (got == ERR) return in;
+  if (got == KEY_CODE_YES) {
+    if (code == KEY_RESIZE) {
+      in.what = input::kind::resize;
+    } else if (code == KEY_MOUSE) {
+      MEVENT event;
+      if (getmouse(&event) != OK || event.y >= screen_rows || event.x >= screen_columns) return in;
+      in.what = event.bstate & BUTTON1_PRESSED ? input::kind::press : input::kind::release;
+      in.cell = {event.x + 1, event.y + 1};
+    } else {
+      in.what = input::kind::key;
+      in.key = key_name(static_cast<int>(code));
+    }
+    return in;
+  }
+  if (code < 0x20 || code == 127) {
+    in.what = input::kind::key;
+    in.key = control_name(code);
+  } else {
+    in.what = input::kind::character;
+    in.character = static_cast<char32_t>(code);
+  }
+  return in;
+}
+
+}  // namespace paint

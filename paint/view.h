@@ -1,0 +1,68 @@
+// The painter's view: draws a document on the terminal with ncursesw and
+// reads the keys and the mouse. All of the terminal is here; the document
+// knows nothing of it.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "paint/document.h"
+#include "paint/keys.h"
+
+namespace paint {
+
+// What the status lines tell besides the document itself.
+struct status {
+  std::string name;  // NAME, as the files are named
+  line_style drawing = line_style::none;
+  std::optional<int> findings;  // none until counted
+  std::string message;          // the last result, or a question
+};
+
+struct input {
+  enum class kind { none, key, character, press, release, resize };
+  kind what = kind::none;
+  std::string key;         // kind::key: the name the key table uses
+  char32_t character = 0;  // kind::character: what was typed
+  cell_position cell;      // kind::press and kind::release: the mouse's cell
+};
+
+// The terminal's size that the painter needs: 25 rows and two status lines.
+inline constexpr int view_rows = screen_rows + 2;
+inline constexpr int view_columns = screen_columns;
+
+class terminal_view {
+ public:
+  // Takes the terminal over; ready() tells whether that worked.
+  terminal_view();
+  // Gives the terminal back as it was.
+  ~terminal_view();
+  terminal_view(const terminal_view&) = delete;
+  terminal_view& operator=(const terminal_view&) = delete;
+
+  bool ready() const { return ready_; }
+  bool big_enough() const;
+
+  // Each of these draws the whole terminal and puts it on the screen.
+  void show_too_small();
+  void show(const document& doc, const std::optional<rectangle>& marked, const status& state);
+  // Over the document as last shown:
+  void show_help(std::span<const key_binding> keys, int first);
+  void show_palette(unsigned char selected);
+  void show_list(const std::string& title, const std::vector<std::string>& lines, int selected);
+
+  // Waits a tenth of a second at most for a key, a character, a mouse button
+  // or a resize; kind::none when nothing came.
+  input next_input();
+
+ private:
+  bool ready_ = false;
+  void* screen_ = nullptr;  // ncurses' SCREEN, kept out of this header
+};
+
+// Where a byte stands in the palette of all 256, and back.
+inline constexpr int palette_columns = 16;
+
+}  // namespace paint

@@ -1,0 +1,394 @@
+// Drives the real `panel paint` in a detached tmux pane as a user would:
+// keys sent with send-keys, the screen read with capture-pane, the saved
+// files compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "charset/cp437.h"
+#include "layout/layout_grid.h"
+#include "testing/cp437.h"
+#include "testing/scratch.h"
+#include "testing/tmux.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+using keys = std::vector<std::string>;
+
+const fs::path examples = PANEL_EXAMPLES_DIR;
+
+
+// Lines of UTF-8 text as a DOS text file in code page 437.
+std::string dos_file(const std::vector<std::string>& lines) {
+  std::string file;
+  for (const std::string& line : lines) file += testing_support::utf8_to_cp437(line) + "\r\n";
+  return file;
+}
+
+// `panel paint NAME` in a pane of its own, in `folder`. The shell around it
+// records the terminal's settings before and after, the painter's process id
+// and its exit status.
+class painter_pane {
+ public:
+  painter_pane(const fs::path& folder, const std::string& name)
+      : pane_(find_program("tmux")), folder_(folder) {
+    std::string command = "stty -g > stty.before; sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
+                          std::string(PANEL_PATH) + "' '" + name +
+                          "'; echo $? > status; stty -g > stty.after";
+    EXPECT_TRUE(pane_.start(folder, 80, 27, command));
+  }
+
+  void send(const keys& names) { EXPECT_TRUE(pane_.send_keys(names)); }
+  void type(const std::string& text) { EXPECT_TRUE(pane_.send_keys({text}, true)); }
+  void resize(int width, int height) { EXPECT_TRUE(pane_.resize(width, height)); }
+  std::string screen() const { return pane_.capture(); }
+
+  // Polls the screen until it shows `text`; false after ten seconds.
+  bool shows(const std::string& text) {
+    return wait_until([&] { return screen().find(text) != std::string::npos; }, ten_seconds);
+  }
+  // Waits for the painter to end; its exit status, or -1.
+  int exit_status() {
+    if (!wait_until([&] { return fs::exists(folder_ / "stty.after"); }, ten_seconds)) return -1;
+    return std::stoi(read_file(folder_ / "status"));
+  }
+  pid_t pid() {
+    wait_until([&] { return fs::exists(folder_ / "pid") && fs::file_size(folder_ / "pid") > 0; },
+               ten_seconds);
+    return std::stoi(read_file(folder_ / "pid"));
+  }
+
+ private:
+  static constexpr std::chrono::seconds ten_seconds{10};
+  tmux_pane pane_;
+  fs::path folder_;
+};
+
+class paint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (find_program("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  }
+  // What the status line shows for the cursor at (column,row).
+  static std::string at(int column, int row) {
+    return "(" + std::to_string(column) + "," + std::to_string(row) + ")";
+  }
+  scratch_folder folder;
+};
+
+keys repeat(const std::string& key, int times) { return keys(times, key); }
+
+keys operator+(keys a, const keys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(paint, draw_a_box_label_it_mark_three_fields_save_and_generate) {
+  painter_pane pane(folder.path(), "card");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.send(keys{"F6"} + repeat("Right", 29) + repeat("Down", 4) + repeat("Left", 29) +
+            repeat("Up", 4) + keys{"F6", "Down", "Right", "Right"});
+  ASSERT_TRUE(pane.shows(at(3, 2))) << pane.screen();
+  pane.type("Name:");
+  pane.send({"Enter", "Right", "Right"});
+  pane.type("City:");
+  pane.send({"Enter", "Right", "Right"});
+  pane.type("Zip:");
+  pane.send({"F4", "PageUp", "Home", "Down"});
+  pane.send(repeat("Right", 8));
+  pane.type("__________");
+  pane.send({"Enter"});
+  pane.send(repeat("Right", 8));
+  pane.type("________");
+  pane.send({"Enter"});
+  pane.send(repeat("Right", 8));
+  pane.type("99999");
+  ASSERT_TRUE(pane.shows(at(14, 4) + "  fields  overwrite  modified")) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved card.scr and card.ent.")) << pane.screen();
+
+  std::string top = "╔" + std::string() , bottom;
+  for (int i = 0; i < 28; ++i) top += "═";
+  top += "╗";
+  bottom = "╚" + top.substr(std::string("╔").size(), 28 * std::string("═").size()) + "╝";
+  auto row = [](const std::string& text) { return "║ " + text + std::string(27 - text.size(), ' ') + "║"; };
+  EXPECT_EQ(read_file(folder / "card.scr"),
+            dos_file({top, row("Name:"), row("City:"), row("Zip:"), bottom}));
+  EXPECT_EQ(read_file(folder / "card.ent"),
+            dos_file({top, row("Name: __________"), row("City: ________"), row("Zip:  99999"), bottom}));
+  EXPECT_FALSE(fs::exists(folder / "card.scr~"));
+
+  // F9 writes what panelpas and panelc write from the saved files.
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("card.inc has been written. card.h has been written.")) << pane.screen();
+  std::string pascal = read_file(folder / "card.inc");
+  std::string c = read_file(folder / "card.h");
+  EXPECT_NE(pascal.find("{  DATA FIELD COORDINATES AND LENGTHS }  {  10-column data field at (9,2)  }\r\n"
+                        "  {  8-column data field at (9,3)  }\r\n"
+                        "  {  5-column data field at (9,4)  }\r\nEND;"),
+            std::string::npos)
+      << pascal;
+  run_options options;
+  options.directory = folder.path();
+  ASSERT_EQ(run_program(PANELPAS_PATH, {"card"}, options).exit_status, 0);
+  ASSERT_EQ(run_program(PANELC_PATH, {"card"}, options).exit_status, 0);
+  EXPECT_EQ(read_file(folder / "card.inc"), pascal);
+  EXPECT_EQ(read_file(folder / "card.h"), c);
+  // With unsaved changes, F9 saves first.
+  pane.type("9");
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("Saved card.scr and card.ent. card.inc has been written.")) << pane.screen();
+  EXPECT_NE(read_file(folder / "card.inc").find("6-column data field at (9,4)"), std::string::npos);
+  pane.send({"C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
+}
+
+// Draws a window (a box with a cross in it) for each pair of styles: the
+// top, the right side and the upright in the first, the rest in the second,
+// so that every corner, tee and cross of single and double lines shows.
+TEST_F(paint, corners_tees_and_crosses_where_single_and_double_lines_meet) {
+  painter_pane pane(folder.path(), "lines");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  const char* pairs[4][2] = {{"F5", "F5"}, {"F5", "F6"}, {"F6", "F5"}, {"F6", "F6"}};
+  keys all;
+  for (int i = 0; i < 4; ++i) {
+    std::string first = pairs[i][0], second = pairs[i][1];
+    keys change = first == second ? keys{} : keys{second};
+    all = all + keys{"PageUp", "Home"} + repeat("Right", 10 * i) + keys{first} +
+          repeat("Right", 6) + repeat("Down", 4) + change + repeat("Left", 6) + repeat("Up", 4) +
+          keys{second} + repeat("Right", 3) + keys{first} + repeat("Down", 4) + keys{first} +
+          repeat("Up", 2) + repeat("Left", 3) + keys{second} + repeat("Right", 6) + keys{second};
+  }
+  pane.send(all + keys{"Home"});
+  ASSERT_TRUE(pane.shows(at(1, 3))) << pane.screen();
+  std::string expected =
+      "┌──┬──┐   ╓──┬──┐   ╒══╦══╗   ╔══╦══╗\n"
+      "│  │  │   ║  │  │   │  ║  ║   ║  ║  ║\n"
+      "├──┼──┤   ╠══╪══╡   ├──╫──╢   ╠══╬══╣\n"
+      "│  │  │   ║  │  │   │  ║  ║   ║  ║  ║\n"
+      "└──┴──┘   ╚══╧══╛   └──╨──╜   ╚══╩══╝\n";
+  std::string shown = pane.screen();
+  std::string top;
+  for (int row = 0, start = 0; row < 5; ++row) {
+    std::size_t end = shown.find('\n', start);
+    top += shown.substr(start, end - start + 1);
+    start = static_cast<int>(end) + 1;
+  }
+  EXPECT_EQ(top, expected);
+}
+
+TEST_F(paint, the_example_saved_unchanged_loads_and_generates_as_before) {
+  for (const char* file : {"form.scr", "form.ent"})
+    fs::copy_file(examples / file, folder / file);
+  painter_pane pane(folder.path(), "form.scr");
+  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  pane.send({"F2"});
+  ASSERT_TRUE(pane.shows("Saved form.scr and form.ent.")) << pane.screen();
+  for (const char* file : {"form.scr", "form.ent"}) {
+    std::string original = read_file(examples / file);
+    // The loaded-and-saved form: the same rows, without the final Ctrl-Z.
+    EXPECT_EQ(read_file(folder / file) + "\x1a", original) << file;
+    EXPECT_EQ(read_file(folder / (std::string(file) + "~")), original) << file;
+  }
+  run_options options;
+  options.directory = folder.path();
+  for (auto [program, output] : {std::pair{PANELPAS_PATH, "form.inc"}, {PANELC_PATH, "form.h"}}) {
+    ASSERT_EQ(run_program(program, {"form"}, options).exit_status, 0);
+    EXPECT_EQ(read_file(folder / output), read_file(examples / output)) << output;
+  }
+  pane.send({"F10"});
+  EXPECT_EQ(pane.exit_status(), 0);
+}
+
+TEST_F(paint, every_storable_byte_from_the_palette_survives_save_and_load) {
+  painter_pane pane(folder.path(), "glyphs");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  keys all;
+  std::string expected_rows[4];
+  int placed = 0;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (!layout_can_hold(static_cast<unsigned char>(byte))) continue;
+    if (placed > 0 && placed % 80 == 0) all.push_back("Enter");
+    all = all + (placed == 0 ? keys{"F3", "Enter"} : keys{"F3", "Right", "Enter"});
+    expected_rows[placed / 80] += static_cast<char>(byte);
+    ++placed;
+  }
+  ASSERT_EQ(placed, 251);
+  pane.send(all);
+  ASSERT_TRUE(pane.shows(at(12, 4))) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved glyphs.scr.")) << pane.screen();
+  std::string expected;
+  for (const std::string& row : expected_rows) expected += row + "\r\n";
+  EXPECT_EQ(read_file(folder / "glyphs.scr"), expected);
+  EXPECT_FALSE(fs::exists(folder / "glyphs.ent"));
+  // What is on the screen is what was saved: row 4 as code page 437 glyphs.
+  EXPECT_NE(pane.screen().find(cp437::to_utf8(expected_rows[3])), std::string::npos);
+}
+
+TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
+  for (const char* file : {"form.scr", "form.ent"})
+    fs::copy_file(examples / file, folder / file);
+  painter_pane pane(folder.path(), "form");
+  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  pane.send({"Down", "Down", "Down", "End"});
+  pane.type("xyz");
+  pane.send(keys{"F5"} + repeat("Down", 3) + repeat("Left", 5) + keys{"F5", "C-n", "F4"});
+  pane.type("____");
+  pane.send({"PageDown", "C-k", "F7", "Up", "Up", "Left", "C-d"});
+  ASSERT_TRUE(pane.shows("modified")) << pane.screen();
+  pane.send(repeat("C-z", 30));
+  ASSERT_TRUE(pane.shows("Nothing to undo.")) << pane.screen();
+  EXPECT_NE(pane.screen().find("  saved  "), std::string::npos) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved form.scr and form.ent.")) << pane.screen();
+  for (const char* file : {"form.scr", "form.ent"})
+    EXPECT_EQ(read_file(folder / file) + "\x1a", read_file(examples / file)) << file;
+  pane.send({"C-y", "C-y"});
+  ASSERT_TRUE(pane.shows("modified")) << pane.screen();
+}
+
+TEST_F(paint, quitting_with_unsaved_changes_asks_first) {
+  fs::copy_file(examples / "form.scr", folder / "form.scr");
+  painter_pane pane(folder.path(), "form");
+  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  pane.type("x");
+  pane.send({"C-q"});
+  ASSERT_TRUE(pane.shows("There are unsaved changes. Quit and lose them? (y/n)")) << pane.screen();
+  pane.send({"n"});
+  ASSERT_TRUE(pane.shows("F1 keys")) << pane.screen();
+  pane.send({"F10"});
+  ASSERT_TRUE(pane.shows("Quit and lose them? (y/n)")) << pane.screen();
+  pane.send({"Escape"});
+  ASSERT_TRUE(pane.shows("F1 keys")) << pane.screen();
+  pane.send({"C-q", "y"});
+  EXPECT_EQ(pane.exit_status(), 0);
+  EXPECT_EQ(read_file(folder / "form.scr"), read_file(examples / "form.scr"));
+  EXPECT_FALSE(fs::exists(folder / "form.ent"));
+}
+
+TEST_F(paint, a_small_terminal_is_told_so_and_a_larger_one_redraws) {
+  fs::copy_file(examples / "form.scr", folder / "form.scr");
+  painter_pane pane(folder.path(), "form");
+  ASSERT_TRUE(pane.shows("CUSTOMER ENTRY")) << pane.screen();
+  pane.resize(60, 20);
+  ASSERT_TRUE(pane.shows("needs a terminal of at least 80 by 27;\nthis one is 60 by 20."))
+      << pane.screen();
+  pane.type("q");  // waits, as every key does, for a terminal large enough
+  pane.resize(80, 27);
+  ASSERT_TRUE(pane.shows("CUSTOMER ENTRY")) << pane.screen();
+  EXPECT_NE(pane.screen().find("(1,1)   screen  overwrite  saved"), std::string::npos);
+}
+
+TEST_F(paint, sigterm_restores_the_terminal) {
+  painter_pane pane(folder.path(), "new");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  ASSERT_EQ(::kill(pane.pid(), SIGTERM), 0);
+  EXPECT_EQ(pane.exit_status(), 128 + SIGTERM);
+  EXPECT_EQ(read_file(folder / "stty.after"), read_file(folder / "stty.before"));
+  EXPECT_FALSE(fs::exists(folder / "new.scr"));
+}
+
+// The first `count` lines of what the pane shows.
+std::string first_lines(const std::string& shown, int count) {
+  std::size_t end = 0;
+  for (int i = 0; i < count && end != std::string::npos; ++i) end = shown.find('\n', end + 1);
+  return shown.substr(0, end + 1);
+}
+
+TEST_F(paint, rectangles_marked_with_keys_or_dragged_are_boxed_filled_and_moved) {
+  painter_pane pane(folder.path(), "boxes");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  // A double box from (1,1) to (6,4), marked with F7.
+  pane.send(keys{"F7"} + repeat("Right", 5) + repeat("Down", 3) + keys{"C-d"});
+  // Filled inside with the shade of 0xB0, from the palette.
+  pane.send(keys{"PageUp", "Home", "Down", "Right", "F7", "Right", "Right", "Right", "Down", "C-f",
+                 "F3"} + repeat("Down", 11) + keys{"Left", "Enter"});
+  ASSERT_TRUE(pane.shows("║░░░░║")) << pane.screen();
+  // The box moved: cut, then pasted at (9,1).
+  pane.send(keys{"PageUp", "Home", "F7"} + repeat("Right", 5) + repeat("Down", 3) + keys{"C-x", "PageUp"} +
+            repeat("Right", 8) + keys{"C-v"});
+  // A single box dragged with the mouse from (3,6) to (7,8): button 1
+  // pressed and released, as the terminal reports them.
+  pane.send({"-H", "1b", "5b", "4d", "20", "23", "26"});
+  ASSERT_TRUE(pane.shows(at(3, 6))) << pane.screen();
+  pane.send({"-H", "1b", "5b", "4d", "23", "27", "28"});
+  ASSERT_TRUE(pane.shows(at(7, 8))) << pane.screen();
+  pane.send({"C-b"});
+  ASSERT_TRUE(pane.shows("┌───┐")) << pane.screen();
+  EXPECT_EQ(first_lines(pane.screen(), 8),
+            "        ╔════╗\n"
+            "        ║░░░░║\n"
+            "        ║░░░░║\n"
+            "        ╚════╝\n"
+            "\n"
+            "  ┌───┐\n"
+            "  │   │\n"
+            "  └───┘\n");
+}
+
+TEST_F(paint, text_past_row_25_is_asked_about_before_the_first_save_and_kept_in_the_backup) {
+  std::string original;
+  for (int line = 1; line <= 27; ++line) original += "line " + std::to_string(line) + "\r\n";
+  write_file(folder / "long.scr", original);
+  painter_pane pane(folder.path(), "long");
+  ASSERT_TRUE(pane.shows("line 25")) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("long.scr:26:1: warning:")) << pane.screen();
+  ASSERT_TRUE(pane.shows("Save anyway?")) << pane.screen();
+  pane.send({"n"});
+  ASSERT_TRUE(pane.shows("Not saved.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "long.scr"), original);
+  EXPECT_FALSE(fs::exists(folder / "long.scr~"));
+  pane.send({"F2"});
+  ASSERT_TRUE(pane.shows("Save anyway?")) << pane.screen();
+  pane.send({"y"});
+  ASSERT_TRUE(pane.shows("Saved long.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "long.scr"), original.substr(0, original.find("line 26")));
+  EXPECT_EQ(read_file(folder / "long.scr~"), original);
+  // Asked once: the next save just saves.
+  pane.type("x");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved long.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "long.scr~"), original);
+}
+
+TEST_F(paint, the_check_findings_are_counted_listed_and_lead_to_their_cell) {
+  write_file(folder / "quote.scr", "\r\n  Customer's name:\r\n");
+  painter_pane pane(folder.path(), "quote");
+  ASSERT_TRUE(pane.shows("1 finding  quote")) << pane.screen();
+  pane.send({"F8"});
+  ASSERT_TRUE(pane.shows("quote.scr:2:11: warning:")) << pane.screen();
+  EXPECT_NE(pane.screen().find("[pascal-quote]"), std::string::npos) << pane.screen();
+  pane.send({"Enter"});
+  ASSERT_TRUE(pane.shows(at(11, 2))) << pane.screen();
+  // Drawn away, the finding goes.
+  pane.send({"Left"});
+  pane.type("  ");
+  ASSERT_TRUE(pane.shows("0 findings  quote")) << pane.screen();
+}
+
+TEST(paint_command, needs_a_name_and_a_terminal_and_says_so) {
+  scratch_folder folder;
+  run_options options;
+  options.directory = folder.path();
+  EXPECT_EQ(run_program(PANEL_PATH, {"paint"}, options).exit_status, 2);
+  run_result help = run_program(PANEL_PATH, {"paint", "--help"}, options);
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.output.find("Usage: panel paint"), std::string::npos) << help.output;
+  // Standard output is a pipe here, not a terminal: nothing is opened.
+  EXPECT_EQ(run_program(PANEL_PATH, {"paint", "form"}, options).exit_status, 1);
+  // A screen file that cannot be read is a usage error, as for every command.
+  fs::create_directory(folder / "dir.scr");
+  EXPECT_EQ(run_program(PANEL_PATH, {"paint", "dir.scr"}, options).exit_status, 2);
+}
+
+}  // namespace

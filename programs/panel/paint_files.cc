@@ -1,0 +1,150 @@
+#include "programs/panel/paint_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "emit/dos_text_output.h"
+#include "emit/layout_text.h"
+#include "inspect/layout_file.h"
+#include "programs/file_io.h"
+#include "programs/output_file.h"
+
+namespace panel {
+
+namespace {
+
+// Loads `name` into `file`; false with `error` set when it exists but
+// cannot be read. `existed` tells whether there was a file at all.
+bool load_file(const std::string& name, inspect::layout_file& file, bool& existed,
+               std::string& error) {
+  file.name = name;
+  struct stat status;
+  existed = ::stat(name.c_str(), &status) == 0 || errno != ENOENT;
+  if (!existed) return true;
+  int fd = open_for_reading(name.c_str());
+  if (fd < 0) {
+    error = "cannot open " + name + (S_ISDIR(status.st_mode) ? ": it is a directory" : "");
+    return false;
+  }
+  fd_byte_source source(fd);
+  inspect::load_layout_file(file, source);
+  ::close(fd);
+  return true;
+}
+
+// What the loader never reads, or reads otherwise than line by line: all of
+// it is dropped or reshaped when the grids are saved.
+bool changed_by_saving(const inspect::finding& f) {
+  for (const char* check : {"long-line", "past-row-25", "after-ctrl-z", "zero-byte"}) {
+    if (f.check == check) return true;
+  }
+  return false;
+}
+
+// Screen rows whose trailing blanks the generated code writes today, which
+// the saved file drops.
+void note_trailing_blanks(painted_files& files) {
+  for (int row = 1; row <= screen_rows; ++row) {
+    std::string_view text(files.screen.row_text(row), files.screen.row_length(row));
+    std::size_t last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos || last + 1 == text.size()) continue;
+    files.changes_on_save.push_back(files.screen_name + ":" + std::to_string(row) + ":" +
+                                    std::to_string(last + 2) +
+                                    ": the trailing blanks of the row are dropped");
+  }
+}
+
+std::string layout_text(const layout_grid& grid) {
+  string_byte_sink sink;
+  dos_text_output text(sink);
+  write_layout_text(text, grid);
+  text.flush();
+  return sink.text;
+}
+
+bool write_grid(const std::string& path, const layout_grid& grid) {
+  output_file output;
+  if (output.prepare(path.c_str(), {}) != output_opening::ready) return false;
+  std::string text = layout_text(grid);
+  if (!output.sink().write(text.data(), text.size())) {
+    output.abandon();
+    return false;
+  }
+  return output.commit();
+}
+
+bool saves_entry(const painted_files& files, const paint::document& doc) {
+  return files.entry_existed || !doc.fields().empty();
+}
+
+// Copies `path` as it is now to path~.
+bool back_up(const std::string& path) {
+  int fd = open_for_reading(path.c_str());
+  if (fd < 0) return false;
+  output_file output;
+  bool copied = output.prepare((path + "~").c_str(), {fd}) == output_opening::ready;
+  fd_byte_source source(fd);
+  char buffer[64 * 1024];
+  for (std::size_t count; copied && (count = source.read(buffer, sizeof buffer)) > 0;)
+    copied = output.sink().write(buffer, count);
+  copied = copied ? output.commit() : (output.abandon(), false);
+  ::close(fd);
+  return copied;
+}
+
+}  // namespace
+
+std::optional<painted_files> open_painted_files(const std::string& stem, std::string& error) {
+  painted_files files;
+  files.stem = stem;
+  files.screen_name = stem + ".scr";
+  files.entry_name = stem + ".ent";
+  inspect::layout_file screen;
+  inspect::layout_file entry;
+  if (!load_file(files.screen_name, screen, files.screen_existed, error) ||
+      !load_file(files.entry_name, entry, files.entry_existed, error))
+    return std::nullopt;
+  files.screen = screen.grid;
+  files.entry = entry.grid;
+  for (const inspect::finding& f :
+       inspect::run_checks(screen, files.entry_existed ? &entry : nullptr, stem, {})) {
+    if (changed_by_saving(f)) files.changes_on_save.push_back(inspect::format_finding(f));
+  }
+  note_trailing_blanks(files);
+  return files;
+}
+
+std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc) {
+  std::string screen = layout_text(doc.screen());
+  if (!saves_entry(files, doc)) return inspect::check_bytes(files.stem, screen, nullptr, {});
+  std::string entry = layout_text(doc.entry());
+  std::string_view entry_bytes = entry;
+  return inspect::check_bytes(files.stem, screen, &entry_bytes, {});
+}
+
+std::string save_painted_files(painted_files& files, const paint::document& doc, bool& saved) {
+  saved = false;
+  bool with_entry = saves_entry(files, doc);
+  if (!files.saved_once) {
+    if (files.screen_existed && !back_up(files.screen_name))
+      return "Not saved: cannot keep a backup in " + files.screen_name + "~";
+    if (files.entry_existed && with_entry && !back_up(files.entry_name))
+      return "Not saved: cannot keep a backup in " + files.entry_name + "~";
+  }
+  if (!write_grid(files.screen_name, doc.screen()))
+    return "Not saved: cannot write " + files.screen_name + "; it is as it was";
+  files.screen_existed = true;
+  files.saved_once = true;
+  if (with_entry) {
+    if (!write_grid(files.entry_name, doc.entry()))
+      return "Saved " + files.screen_name + ", but cannot write " + files.entry_name +
+             "; it is as it was";
+    files.entry_existed = true;
+  }
+  saved = true;
+  return "Saved " + files.screen_name + (with_entry ? " and " + files.entry_name : "") + ".";
+}
+
+}  // namespace panel
