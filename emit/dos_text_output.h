@@ -1,5 +1,5 @@
-// Writes DOS text to a byte sink: every line feed goes out as CR LF, and
-// templates take %d and %s only. Arguments are never read as templates, so a
+// Writes DOS text to a byte sink: every line feed goes out as CR LF (or, when
+// asked, stays a bare line feed), and templates take %d and %s only. Arguments are never read as templates, so a
 // '%' in a name or in screen text is written as it stands.
 #pragma once
 
@@ -27,9 +27,13 @@ class template_arg {
   bool is_text_ = false;
 };
 
+// How the output ends its lines.
+enum class line_ends { crlf, lf };
+
 class dos_text_output {
  public:
-  explicit dos_text_output(byte_sink& sink) : sink_(sink) {}
+  explicit dos_text_output(byte_sink& sink, line_ends ends = line_ends::crlf)
+      : sink_(sink), line_end_(ends == line_ends::crlf ? "\r\n" : "\n") {}
   dos_text_output(const dos_text_output&) = delete;
   dos_text_output& operator=(const dos_text_output&) = delete;
 
@@ -62,6 +66,7 @@ class dos_text_output {
   void put_long_run(std::string_view run);
 
   byte_sink& sink_;
+  std::string_view line_end_;
   bool ok_ = true;
   std::size_t used_ = 0;
   // Large enough for the whole of a generated file in all but freak cases,

@@ -1,17 +1,39 @@
 // What makes panelpas write Pascal and panelc write C: the program's name,
 // its usage text, the generated file's extension and the code templates.
+// `panel generate` writes through dialects of its own that also escape the
+// screen text and declare the fields as data.
 #pragma once
+
+#include "emit/string_literal.h"
 
 struct output_dialect {
   const char* program_name;
   const char* usage_text;
   const char* output_extension;
-  const char* procedure_head;  // %s name stem
-  const char* drawing_pair;    // %d column, %d row, %s text
+  const char* procedure_head;  // %s name
+  const char* drawing_pair;    // %d column, %d row, %s row text as text_literal writes it
   const char* field_heading;   // no placeholder and no line end
   const char* field_line;      // %d width, %d column, %d row
-  const char* procedure_tail;  // %s name stem
+  const char* procedure_tail;  // %s name
+
+  // How a row's text becomes the %s of drawing_pair.
+  literal_rule text_literal = raw_text;
+
+  // What only `panel generate` writes; empty in the classic dialects. Every
+  // %s is the name.
+  const char* file_head = "";         // before everything else
+  const char* field_type = "";        // the record or struct of one field
+  const char* field_count = "";       // %s, then %d the number of fields
+  const char* field_table_head = "";  // the array of fields, when it has any
+  const char* field_entry = "";       // %d width, %d column, %d row; no line end
+  const char* field_separator = "";   // between two entries
+  const char* field_table_tail = "";  // after the last entry
+  const char* file_tail = "";         // after everything else
 };
 
 extern const output_dialect pascal_dialect;
 extern const output_dialect c_dialect;
+
+// The dialects of `panel generate`.
+extern const output_dialect panel_pascal_dialect;
+extern const output_dialect panel_c_dialect;

@@ -4,22 +4,24 @@
 
 bool write_screen_procedure(dos_text_output& out, const layout_grid& screen,
                             const layout_grid* entry, std::string_view name_stem,
-                            const output_dialect& dialect) {
+                            const output_dialect& dialect, high_bytes high) {
   out.format(dialect.procedure_head, {name_stem});
-  write_drawing(out, screen, dialect);
+  write_drawing(out, screen, dialect, high);
   if (entry != nullptr) write_field_list(out, *entry, dialect);
   out.format(dialect.procedure_tail, {name_stem});
   return out.ok();
 }
 
 void write_drawing(dos_text_output& out, const layout_grid& screen,
-                   const output_dialect& dialect) {
+                   const output_dialect& dialect, high_bytes high) {
+  literal_buffer literal;
   for (int row = 1; row <= screen_rows; ++row) {
     std::string_view text(screen.row_text(row), screen.row_length(row));
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) continue;
     out.format(dialect.drawing_pair,
-               {static_cast<int>(first) + 1, row, text.substr(first)});
+               {static_cast<int>(first) + 1, row,
+                dialect.text_literal(text.substr(first), high, literal)});
   }
 }
 
@@ -33,4 +35,39 @@ void write_field_list(dos_text_output& out, const layout_grid& entry,
   do {
     out.format(dialect.field_line, {field.width, field.column, field.row});
   } while (finder.next(field));
+}
+
+void write_field_data(dos_text_output& out, const layout_grid* entry, std::string_view name,
+                      const output_dialect& dialect) {
+  int count = 0;
+  data_field field;
+  if (entry != nullptr) {
+    for (data_field_finder counter(*entry); counter.next(field);) ++count;
+  }
+  out.format(dialect.field_type, {name});
+  out.format(dialect.field_count, {name, count});
+  // Neither language has an array of no elements.
+  if (count == 0) return;
+  out.format(dialect.field_table_head, {name, name, name});
+  data_field_finder finder(*entry);
+  for (int written = 0; finder.next(field); ++written) {
+    if (written != 0) out.put(dialect.field_separator);
+    out.format(dialect.field_entry, {field.width, field.column, field.row});
+  }
+  out.put(dialect.field_table_tail);
+}
+
+bool write_screen_source(dos_text_output& out, const layout_grid& screen,
+                         const layout_grid* entry, std::string_view name,
+                         const output_dialect& dialect, const source_options& options) {
+  bool data = options.fields == field_forms::data || options.fields == field_forms::both;
+  bool comments = options.fields == field_forms::comments || options.fields == field_forms::both;
+  out.format(dialect.file_head, {name, name});
+  if (data) {
+    write_field_data(out, entry, name, dialect);
+    out.put("\n");
+  }
+  write_screen_procedure(out, screen, comments ? entry : nullptr, name, dialect, options.high);
+  out.format(dialect.file_tail, {name});
+  return out.ok();
 }

@@ -10,16 +10,41 @@
 // Writes the whole procedure named after `name_stem`: its head, a drawing
 // pair for every non-blank row of `screen`, the data-field list of `entry`
 // when it is given (already isolated), and its tail. Returns out.ok().
+// Each row's text is written as the dialect's text_literal makes it, with
+// `high` for the bytes above 0x7F.
 bool write_screen_procedure(dos_text_output& out, const layout_grid& screen,
                             const layout_grid* entry, std::string_view name_stem,
-                            const output_dialect& dialect);
+                            const output_dialect& dialect,
+                            high_bytes high = high_bytes::as_they_stand);
 
 // Writes one cursor move and one text output for every row of `screen` that
 // holds more than blanks, from its first non-blank byte to its end.
 void write_drawing(dos_text_output& out, const layout_grid& screen,
-                   const output_dialect& dialect);
+                   const output_dialect& dialect, high_bytes high = high_bytes::as_they_stand);
 
 // Writes the field heading and a field line for every data field of the
 // isolated `entry` grid, or nothing at all when it holds none.
 void write_field_list(dos_text_output& out, const layout_grid& entry,
+                      const output_dialect& dialect);
+
+// Which forms of the field list a generated file carries.
+enum class field_forms { comments, data, both, none };
+
+struct source_options {
+  field_forms fields = field_forms::both;
+  high_bytes high = high_bytes::as_they_stand;
+};
+
+// Writes a whole source file for `panel generate`: the dialect's file head,
+// the field declarations (their number, and an array of them when there is
+// any) when asked for, the procedure with or without the comment block, and
+// the file tail. `entry` (isolated) may be null: then there is no field.
+// `name` must be an identifier. Returns out.ok().
+bool write_screen_source(dos_text_output& out, const layout_grid& screen,
+                         const layout_grid* entry, std::string_view name,
+                         const output_dialect& dialect, const source_options& options);
+
+// Writes the declarations of the fields of the isolated `entry` grid, or of
+// no field when it is null.
+void write_field_data(dos_text_output& out, const layout_grid* entry, std::string_view name,
                       const output_dialect& dialect);

@@ -3,7 +3,9 @@
 // both dialects and aborts when the output breaks what must always hold.
 // Then loads both again as the checks do, told where every byte goes, and
 // runs the checks: the grids must be the same and every finding must point
-// at a byte of its file.
+// at a byte of its file. Last, every row's string literal of panel
+// generate, read back as a compiler reads it, must give the row's bytes, and
+// the input read as UTF-8 must convert one character to one byte.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/utf8_input.h"
 #include "emit/screen_procedure.h"
+#include "emit/string_literal.h"
 #include "inspect/checks.h"
 #include "layout/data_fields.h"
 #include "layout/load_layout.h"
@@ -210,6 +214,106 @@ void check_observed_load(std::string_view screen_bytes, const std::string_view* 
   }
 }
 
+// Reads a Pascal string constant as a compiler does: quoted runs with ''
+// for one apostrophe, and #N character constants. False if malformed.
+bool read_pascal_literal(std::string_view literal, std::string& text) {
+  text.clear();
+  std::size_t i = 0;
+  while (i < literal.size()) {
+    if (literal[i] == '#') {
+      int value = 0;
+      std::size_t start = ++i;
+      while (i < literal.size() && literal[i] >= '0' && literal[i] <= '9') value = value * 10 + (literal[i++] - '0');
+      if (i == start || value > 255) return false;
+      text += static_cast<char>(value);
+    } else if (literal[i] == '\'') {
+      for (++i;; ++i) {
+        if (i >= literal.size()) return false;
+        if (literal[i] == '\'') {
+          if (i + 1 < literal.size() && literal[i + 1] == '\'') {
+            text += '\'';
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        if (static_cast<unsigned char>(literal[i]) < 0x20 || literal[i] == 0x7F) return false;
+        text += literal[i];
+      }
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads a C string literal as a compiler in standard mode does: no trigraph
+// may stand in it, and the escapes are \", \\, \? and three octal digits.
+bool read_c_literal(std::string_view literal, std::string& text) {
+  text.clear();
+  if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"') return false;
+  literal = literal.substr(1, literal.size() - 2);
+  if (literal.find("??") != std::string_view::npos) return false;
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    char c = literal[i];
+    if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    if (c != '\\') {
+      text += c;
+      continue;
+    }
+    if (++i >= literal.size()) return false;
+    c = literal[i];
+    if (c == '"' || c == '\\' || c == '?') {
+      text += c;
+    } else if (i + 2 < literal.size() && c >= '0' && c <= '3') {
+      int value = 0;
+      for (int digit = 0; digit < 3; ++digit, ++i) {
+        if (literal[i] < '0' || literal[i] > '7') return false;
+        value = value * 8 + (literal[i] - '0');
+      }
+      --i;
+      text += static_cast<char>(value);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void check_literals(std::string_view screen_bytes) {
+  layout_grid screen;
+  memory_byte_source source(screen_bytes);
+  load_layout(screen, source);
+  literal_buffer buffer;
+  std::string text;
+  for (int row = 1; row <= screen_rows; ++row) {
+    std::string_view drawn(screen.row_text(row), screen.row_length(row));
+    if (drawn.empty()) continue;
+    for (high_bytes high : {high_bytes::as_they_stand, high_bytes::escaped}) {
+      std::string_view pascal = pascal_literal(drawn, high, buffer);
+      require(read_pascal_literal(pascal, text) && text == drawn, "Pascal literal reads back wrong", pascal);
+      bool ascii = true;
+      for (char c : pascal) ascii &= static_cast<unsigned char>(c) < 0x80;
+      require(ascii || high == high_bytes::as_they_stand, "--ascii Pascal literal is not ASCII", pascal);
+      std::string_view c = c_literal(drawn, high, buffer);
+      require(read_c_literal(c, text) && text == drawn, "C literal reads back wrong", c);
+      for (char b : c) ascii &= static_cast<unsigned char>(b) < 0x80;
+      require(ascii || high == high_bytes::as_they_stand, "--ascii C literal is not ASCII", c);
+    }
+  }
+}
+
+void check_utf8_conversion(std::string_view bytes) {
+  std::vector<std::size_t> origins;
+  cp437::utf8_conversion converted = cp437::from_utf8(bytes, layout_can_hold, &origins);
+  require(origins.size() == converted.bytes.size(), "a character made other than one byte", bytes);
+  for (std::size_t i = 1; i < origins.size(); ++i)
+    require(origins[i] > origins[i - 1], "characters out of order", bytes);
+  if (cp437::is_utf8_text(bytes))
+    require(converted.failed != cp437::utf8_conversion::problem::invalid, "UTF-8 text read as invalid", bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -232,5 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(generate(screen, entry_given, pascal_dialect, chunk) == pascal, "second load differs",
           pascal);
   check_observed_load(screen, entry_given);
+  check_literals(screen);
+  check_utf8_conversion(input);
   return 0;
 }

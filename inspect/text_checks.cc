@@ -2,6 +2,7 @@
 // cputs output as it stands, and the procedure's name.
 #include <string>
 
+#include "emit/identifier.h"
 #include "inspect/finding_list.h"
 
 namespace inspect {
@@ -105,18 +106,6 @@ void check_trigraphs(const drawn_row& drawn, const reporter& report) {
                "' is a trigraph, which a C compiler in standard mode replaces by one character; "
                "keep the two '?' apart");
   }
-}
-
-bool is_identifier_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool is_identifier(std::string_view name) {
-  if (!name.empty() && name[0] >= '0' && name[0] <= '9') return false;
-  for (char c : name) {
-    if (!is_identifier_char(c)) return false;
-  }
-  return true;
 }
 
 void check_name(finding_list& list, const layout_file& screen, std::string_view stem) {

@@ -5,67 +5,20 @@
 
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
+#include "testing/painted_screen.h"
 #include "testing/scratch.h"
 #include "testing/tmux.h"
+#include "testing/tool_checks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace testing_support;
-
-using screen_rows_text = std::vector<std::string>;
-
-constexpr int rows_compared = 25;
-
-std::string without_trailing_blanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-// The 25 rows the loader makes of `screen`, trailing blanks aside.
-screen_rows_text drawn_rows(const std::string& screen) {
-  layout_grid grid = grid_from(screen);
-  screen_rows_text rows;
-  for (int row = 1; row <= rows_compared; ++row) rows.push_back(without_trailing_blanks(grid.row_text(row)));
-  return rows;
-}
-
-// The first 25 lines of `text`, trailing blanks aside.
-screen_rows_text first_rows(const std::string& text) {
-  screen_rows_text rows;
-  std::istringstream lines(text);
-  std::string line;
-  while (rows.size() < rows_compared && std::getline(lines, line)) rows.push_back(without_trailing_blanks(line));
-  rows.resize(rows_compared);
-  return rows;
-}
-
-screen_rows_text as_utf8(screen_rows_text rows) {
-  for (std::string& row : rows) row = cp437_to_utf8(row);
-  return rows;
-}
-
-void expect_same_screen(const screen_rows_text& painted, const screen_rows_text& drawn) {
-  for (int row = 0; row < rows_compared; ++row)
-    EXPECT_EQ(painted[row], drawn[row]) << "row " << row + 1;
-}
-
-// Runs a tool that must succeed, failing the test with its output if not.
-bool run_tool(const std::string& program, const std::vector<std::string>& args,
-              const fs::path& folder, std::string* output = nullptr) {
-  run_options options;
-  options.directory = folder;
-  run_result result = run_program(program, args, options);
-  if (output != nullptr) *output = result.output;
-  EXPECT_EQ(result.exit_status, 0) << program << " failed:\n" << result.output;
-  return result.exit_status == 0;
-}
 
 // Draws `screen` (and `entry`) as shot.scr and shot.ent and generates from
 // them with `generator`.
@@ -97,15 +50,9 @@ const std::string panel_path;  // panel is not built
 // an empty string.
 std::string terminal_tmux() { return panel_path.empty() ? "" : find_program("tmux"); }
 
-// Runs ./main through `panel run` in a detached pane of 80 by 26, one row
-// more than the screen so that writing row 25 cannot scroll it, and returns
-// what the pane shows.
+// Runs ./main in a tmux pane and returns what the pane shows.
 std::optional<std::string> paint_in_terminal(const std::string& tmux, const fs::path& folder) {
-  tmux_pane pane(tmux);
-  std::string command = "'" + panel_path + "' run --rows=26 ./main; " + end_marker_command(26);
-  if (!pane.start(folder, 80, 26, command)) return std::nullopt;
-  if (!pane.wait_for_end_marker(26)) return std::nullopt;
-  return pane.capture();
+  return testing_support::paint_in_terminal(tmux, panel_path, folder, "./main");
 }
 
 // What the Pascal that panelpas writes for `screen` shows in a terminal.
@@ -125,54 +72,17 @@ std::optional<screen_rows_text> painted_by_pascal(const std::string& screen,
 
 // ---- C: gcc and g++ against a stand-in for gotoxy and cputs ----------------
 
-// A console of 80 by 25 cells for the generated calls to write into; the
-// program prints its rows when the procedure has run.
-const char c_main[] =
-    "#include <stdio.h>\n"
-    "#include <string.h>\n"
-    "\n"
-    "static char panel[25][80];\n"
-    "static int cursor_column = 1, cursor_row = 1;\n"
-    "\n"
-    "static void gotoxy(int column, int row) {\n"
-    "  cursor_column = column;\n"
-    "  cursor_row = row;\n"
-    "}\n"
-    "\n"
-    "static int cputs(const char *text) {\n"
-    "  for (; *text != '\\0'; ++text) {\n"
-    "    if (cursor_row >= 1 && cursor_row <= 25 && cursor_column >= 1 && cursor_column <= 80)\n"
-    "      panel[cursor_row - 1][cursor_column - 1] = *text;\n"
-    "    if (++cursor_column > 80) {\n"
-    "      cursor_column = 1;\n"
-    "      ++cursor_row;\n"
-    "    }\n"
-    "  }\n"
-    "  return 0;\n"
-    "}\n"
-    "\n"
-    "#include \"shot.h\"\n"
-    "\n"
-    "int main(void) {\n"
-    "  int row;\n"
-    "  memset(panel, ' ', sizeof panel);\n"
-    "  shot_screen();\n"
-    "  for (row = 0; row < 25; ++row) {\n"
-    "    fwrite(panel[row], 1, 80, stdout);\n"
-    "    putchar('\\n');\n"
-    "  }\n"
-    "  return 0;\n"
-    "}\n";
-
-struct c_compiler {
-  const char* name;
-  std::vector<std::string> flags;
-};
-
-const c_compiler c_compilers[] = {
-    {"gcc", {"-std=c99", "-Wall", "-Wextra", "-Werror"}},
-    {"g++", {"-x", "c++", "-Wall", "-Werror"}},
-};
+// The classic header declares nothing, so the console comes first.
+const std::string c_main = c_console("static ") +
+                           "\n"
+                           "#include \"shot.h\"\n"
+                           "\n"
+                           "int main(void) {\n"
+                           "  console_clear();\n"
+                           "  shot_screen();\n"
+                           "  console_show();\n"
+                           "  return 0;\n"
+                           "}\n";
 
 // What the C that panelc writes for `screen` paints, once per compiler.
 std::vector<screen_rows_text> painted_by_c(const std::string& screen,
@@ -181,16 +91,8 @@ std::vector<screen_rows_text> painted_by_c(const std::string& screen,
   std::vector<screen_rows_text> paintings;
   if (!generate(folder.path(), PANELC_PATH, screen, entry)) return paintings;
   write_file(folder / "main.c", c_main);
-  for (const c_compiler& compiler : c_compilers) {
-    std::string path = find_program(compiler.name);
-    EXPECT_FALSE(path.empty()) << compiler.name << " not found";
-    if (path.empty()) continue;
-    std::vector<std::string> args = compiler.flags;
-    args.insert(args.end(), {"main.c", "-o", "main"});
-    std::string painted;
-    if (run_tool(path, args, folder.path()) && run_tool("./main", {}, folder.path(), &painted))
-      paintings.push_back(first_rows(painted));
-  }
+  for (const std::string& painted : compile_and_run_c(folder.path(), {"main.c"}))
+    paintings.push_back(first_rows(painted));
   return paintings;
 }
 

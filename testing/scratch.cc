@@ -73,6 +73,10 @@ child_plan plan_child(const std::string& program, const std::vector<std::string>
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   if (::dup2(output_fd, STDOUT_FILENO) < 0) ::_exit(126);
+  if (!options.stderr_path.empty()) {
+    int error_fd = ::open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (error_fd < 0 || ::dup2(error_fd, STDERR_FILENO) < 0) ::_exit(126);
+  }
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
   if (options.file_size_limit >= 0) {
     rlimit limit{static_cast<rlim_t>(options.file_size_limit),

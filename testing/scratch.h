@@ -32,6 +32,7 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 struct run_options {
   std::filesystem::path directory;  // where the child runs
   std::string stdout_path;          // empty: capture standard output
+  std::string stderr_path;          // empty: the test's own standard error
   bool stdout_closed = false;       // standard output is a pipe nobody reads
   long file_size_limit = -1;        // RLIMIT_FSIZE in bytes; -1 leaves it
   std::vector<std::string> environment;  // NAME=value pairs set in the child

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -10,11 +12,12 @@ namespace testing_support {
 
 std::string tmux_server_name() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "panel-" + std::to_string(::getpid()) + "-" +
-                     (test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "");
-  for (char& c : name)
-    if (c == '/') c = '-';
-  return name;
+  std::string test_name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "";
+  // The name becomes a socket path, which may not be longer than about 100
+  // bytes, and the names of parameterized tests easily are.
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(test_name));
+  return "panel-" + std::to_string(::getpid()) + "-" + hash;
 }
 
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "programs/panel/command.h"
-#include "programs/panel/layout_input.h"
+#include "programs/panel/inspect_files.h"
 
 namespace panel {
 

@@ -3,11 +3,12 @@
 
 namespace panel {
 
-command_runner declare_help(CLI::App& app);
-command_runner declare_show(CLI::App& app);
 command_runner declare_check(CLI::App& app);
+command_runner declare_generate(CLI::App& app);
+command_runner declare_help(CLI::App& app);
 command_runner declare_paint(CLI::App& app);
 command_runner declare_run(CLI::App& app);
+command_runner declare_show(CLI::App& app);
 
 namespace {
 
@@ -15,6 +16,7 @@ const command table[] = {
     {"show", "draw the screen and its data fields as the generators read them", declare_show},
     {"check", "tell what will go wrong when the generators turn a drawing into code",
      declare_check},
+    {"generate", "write Pascal or C that paints the screen exactly as drawn", declare_generate},
     {"run", "run a DOS program on a terminal of its own, its code page 437 shown in UTF-8",
      declare_run},
     {"paint", "draw the screen and mark its fields in the terminal", declare_paint},

@@ -1,88 +1,77 @@
 #include "programs/panel/layout_input.h"
 
-#include <cerrno>
-#include <cstring>
-#include <iostream>
-#include <unistd.h>
+#include <cstdio>
 
-#include "programs/file_io.h"
+#include "charset/cp437.h"
+#include "charset/utf8_input.h"
+#include "layout/layout_grid.h"
 
 namespace panel {
 
 namespace {
 
-// Loads the file at `path` into `file`; false when it cannot be opened.
-bool load_file(const std::string& path, inspect::layout_file& file, std::string& error) {
-  errno = 0;
-  int fd = open_for_reading(path.c_str());
-  if (fd < 0) {
-    error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "Is a directory");
-    return false;
+std::string code_point_name(char32_t code_point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
+}
+
+// What a byte does in a DOS text file instead of showing its glyph.
+const char* what_reading_does(unsigned char byte) {
+  switch (byte) {
+    case 0x09: return "a tab and moves to the next tab stop";
+    case 0x0A: return "a line end";
+    case 0x0D: return "a carriage return and is dropped";
+    default: return "Ctrl-Z and ends the file";
   }
-  file.name = path;
-  fd_byte_source source(fd);
-  inspect::load_layout_file(file, source);
-  // Nothing read can be lost by a failed close.
-  ::close(fd);
-  return true;
+}
+
+// The error text for a conversion that stopped; `character` is the UTF-8
+// form of the character it stopped at.
+std::string conversion_error(const cp437::utf8_conversion& c, std::string_view character) {
+  using problem = cp437::utf8_conversion::problem;
+  std::string shown = "'" + std::string(character) + "' (" + code_point_name(c.code_point) + ")";
+  if (c.failed == problem::no_glyph)
+    return shown + " has no code page 437 form, so a DOS screen cannot show it; draw another character";
+  if (c.failed == problem::reserved) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", c.byte);
+    return shown + " is byte " + byte + " in code page 437, which in a text file is " +
+           what_reading_does(c.byte) + "; draw another character";
+  }
+  return "the file is not valid UTF-8 here; if it is code page 437, give --input=cp437";
 }
 
 }  // namespace
 
-std::string_view layout_stem(std::string_view name) {
-  if (name.ends_with(".scr")) name.remove_suffix(4);
-  return name;
+inspect::file_position layout_input::saved_position(inspect::file_position where) const {
+  if (!from_utf8) return where;
+  const std::vector<std::uint64_t>& line_feeds = loaded.line_feeds;
+  std::uint64_t line_start = where.line < 2 ? 0 : line_feeds[where.line - 2] + 1;
+  std::uint64_t offset = line_start + where.column - 1;
+  std::uint64_t origin = offset < origins.size() ? origins[offset] : saved.head.size();
+  return saved.position_of(origin);
 }
 
-std::unique_ptr<layout_pair> read_layout(std::string_view name, std::string& error) {
-  auto layout = std::make_unique<layout_pair>();
-  layout->stem = layout_stem(name);
-  if (!load_file(layout->stem + ".scr", layout->screen, error)) return nullptr;
-  auto entry = std::make_unique<inspect::layout_file>();
-  std::string ignored;
-  if (load_file(layout->stem + ".ent", *entry, ignored)) layout->entry = std::move(entry);
-  return layout;
-}
-
-std::vector<inspect::finding> check_layout(const layout_pair& layout,
-                                           const inspect::check_options& options) {
-  return inspect::run_checks(layout.screen, layout.entry.get(), layout.stem, options);
-}
-
-void declare_check_options(CLI::App& app, inspect::check_options& options) {
-  app.add_option_function<std::string>(
-         "--dialect",
-         [&options](const std::string& dialect) {
-           options.dialect = dialect == "pascal" ? inspect::dialect_choice::pascal
-                             : dialect == "c"    ? inspect::dialect_choice::c
-                                                 : inspect::dialect_choice::both;
-         },
-         "run the pascal-* checks, the c-* checks or both (the others always run)")
-      ->check(CLI::IsMember({"pascal", "c", "both"}))
-      ->default_str("both");
-  app.add_option("--ignore", options.ignore, "drop these checks, by name")
-      ->delimiter(',')
-      ->check(CLI::Validator(
-          [](std::string& name) {
-            return inspect::is_check(name) ? std::string()
-                                           : "'" + name + "' is not the name of a check";
-          },
-          "", "check name"))
-      ->type_name("CHECK,...");
-}
-
-std::string findings_text(const std::vector<inspect::finding>& findings) {
-  std::string text;
-  for (const inspect::finding& f : findings) text += inspect::format_finding(f) + "\n";
-  return text;
-}
-
-bool write_output(std::string_view text, std::string_view command) {
-  fd_byte_sink out(STDOUT_FILENO);
-  if (out.write(text.data(), text.size())) return true;
-  std::cerr << "panel " << command << ": cannot write standard output: " << std::strerror(errno)
-            << "\n";
-  return false;
+bool load_layout_input(layout_input& input, const std::string& name, byte_source& source,
+                       input_encoding encoding) {
+  input.saved.name = name;
+  inspect::load_layout_file(input.saved, source);
+  const std::string& bytes = input.saved.head;
+  input.from_utf8 = encoding == input_encoding::utf8 ||
+                    (encoding == input_encoding::automatic && cp437::is_utf8_text(bytes));
+  if (!input.from_utf8) return true;
+  cp437::utf8_conversion converted = cp437::from_utf8(bytes, layout_can_hold, &input.origins);
+  if (converted.failed != cp437::utf8_conversion::problem::none) {
+    std::string_view rest = std::string_view(bytes).substr(converted.at);
+    input.error = conversion_error(converted, rest.substr(0, cp437::decode_utf8(rest).length));
+    input.error_position = input.saved.position_of(converted.at);
+    return false;
+  }
+  input.loaded.name = name;
+  memory_byte_source converted_source(converted.bytes);
+  inspect::load_layout_file(input.loaded, converted_source);
+  return true;
 }
 
 }  // namespace panel

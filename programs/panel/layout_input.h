@@ -1,48 +1,38 @@
-// What the commands that read a drawing share: the name stem, the loading of
-// NAME.scr and NAME.ent for inspection, the check options and the output.
+// Reads a screen or entry file for a panel command, as a drawing saved in
+// code page 437 or, turned into code page 437 first, in UTF-8: the loader
+// always reads code page 437, one byte a cell.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
-#include <memory>
+#include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "inspect/checks.h"
 #include "inspect/layout_file.h"
+#include "layout/byte_source.h"
 
 namespace panel {
 
-// NAME as the user gave it, with a trailing ".scr" dropped, so that shell
-// completion of the screen file works: the stem of NAME.scr and NAME.ent.
-std::string_view layout_stem(std::string_view name);
+enum class input_encoding { automatic, cp437, utf8 };
 
-// Both files of a drawing, loaded for inspection.
-struct layout_pair {
-  std::string stem;
-  inspect::layout_file screen;
-  std::unique_ptr<inspect::layout_file> entry;  // null without an entry file
+struct layout_input {
+  inspect::layout_file saved;   // the file as saved, loaded as code page 437
+  inspect::layout_file loaded;  // what the drawing is: `saved` itself, or its conversion
+  bool from_utf8 = false;
+  // For UTF-8 input: where in the saved file each byte of loaded.head stood.
+  std::vector<std::size_t> origins;
+  std::string error;  // empty, or why the UTF-8 could not be turned into code page 437
+  inspect::file_position error_position{0, 0};
+
+  const inspect::layout_file& drawing() const { return from_utf8 ? loaded : saved; }
+  // The place in the saved file of what stands at `where` in drawing().
+  inspect::file_position saved_position(inspect::file_position where) const;
 };
 
-// Loads STEM.scr and, when it can be opened, STEM.ent, STEM being NAME's
-// stem; an entry file that cannot be opened counts as none, as for the
-// generators. Returns null, with `error` set to a one-line message naming
-// the file, when the screen file cannot be opened.
-std::unique_ptr<layout_pair> read_layout(std::string_view name, std::string& error);
-
-// The checks' findings for the drawing.
-std::vector<inspect::finding> check_layout(const layout_pair& layout,
-                                           const inspect::check_options& options);
-
-// Declares --dialect and --ignore, which fill `options`.
-void declare_check_options(CLI::App& app, inspect::check_options& options);
-
-// One line per finding, as compilers write them.
-std::string findings_text(const std::vector<inspect::finding>& findings);
-
-// Writes all of `text` to standard output; on failure says so on standard
-// error, naming `command`, and returns false.
-bool write_output(std::string_view text, std::string_view command);
+// Loads the file `name` from `source` into `input`: as code page 437, or as
+// UTF-8 when `encoding` says so or, when automatic, when the file is UTF-8
+// text. Returns false, with `error` set, when a character has no place in a
+// code page 437 drawing.
+bool load_layout_input(layout_input& input, const std::string& name, byte_source& source,
+                       input_encoding encoding);
 
 }  // namespace panel

@@ -17,6 +17,7 @@
 #include "programs/generate_screen_source.h"
 #include "programs/output_file.h"
 #include "programs/panel/paint_files.h"
+#include "programs/panel/screen_files.h"
 
 namespace panel {
 
@@ -344,15 +345,10 @@ int painter::run() {
   return exit_ok;
 }
 
-std::string stem_of(std::string name) {
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".scr") == 0) name.resize(name.size() - 4);
-  return name;
-}
-
 int paint(const std::string& name) {
   std::setlocale(LC_ALL, "");
   std::string error;
-  std::optional<painted_files> files = open_painted_files(stem_of(name), error);
+  std::optional<painted_files> files = open_painted_files(screen_files_for(name).stem, error);
   if (!files) {
     std::cerr << "panel paint: " << error << "\n";
     return exit_usage;

@@ -9,7 +9,7 @@
 #include "inspect/picture.h"
 #include "layout/data_fields.h"
 #include "programs/panel/command.h"
-#include "programs/panel/layout_input.h"
+#include "programs/panel/inspect_files.h"
 
 namespace panel {
 

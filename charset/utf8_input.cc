@@ -1,0 +1,55 @@
+#include "charset/utf8_input.h"
+
+#include "charset/cp437.h"
+
+namespace cp437 {
+
+namespace {
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+}  // namespace
+
+bool is_utf8_text(std::string_view bytes) {
+  bool multi_byte = false;
+  while (!bytes.empty()) {
+    utf8_char c = decode_utf8(bytes);
+    if (c.length == 0) return false;
+    multi_byte |= c.length > 1;
+    bytes.remove_prefix(c.length);
+  }
+  return multi_byte;
+}
+
+utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte),
+                          std::vector<std::size_t>* origins) {
+  utf8_conversion result;
+  std::size_t at = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+  result.bytes.reserve(text.size() - at);
+  while (at < text.size()) {
+    utf8_char c = decode_utf8(text.substr(at));
+    result.at = at;
+    if (c.length == 0) {
+      result.failed = utf8_conversion::problem::invalid;
+      result.code_point = 0;
+      return result;
+    }
+    int byte = byte_for(c.code_point);
+    result.code_point = c.code_point;
+    if (byte < 0) {
+      result.failed = utf8_conversion::problem::no_glyph;
+      return result;
+    }
+    if (c.length > 1 && !can_hold(static_cast<unsigned char>(byte))) {
+      result.failed = utf8_conversion::problem::reserved;
+      result.byte = static_cast<unsigned char>(byte);
+      return result;
+    }
+    result.bytes += static_cast<char>(byte);
+    if (origins != nullptr) origins->push_back(at);
+    at += c.length;
+  }
+  result.at = at;
+  result.code_point = 0;
+  return result;
+}
+
+}  // namespace cp437

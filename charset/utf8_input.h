@@ -1,0 +1,41 @@
+// Screens drawn in a UTF-8 editor, turned into the code page 437 bytes that
+// the loader reads: each character one byte, so one cell.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cp437 {
+
+// True when `bytes` are valid UTF-8 and hold at least one multi-byte
+// sequence (a byte-order mark is one): text that a UTF-8 editor saved, which
+// as code page 437 would take two or three cells for each such character.
+bool is_utf8_text(std::string_view bytes);
+
+struct utf8_conversion {
+  enum class problem {
+    none,
+    invalid,   // the bytes at `at` are not valid UTF-8
+    no_glyph,  // `code_point` has no code page 437 form
+    reserved,  // `code_point` is the glyph of a byte the text reading acts on
+  };
+  std::string bytes;  // code page 437, as far as the conversion went
+  problem failed = problem::none;
+  std::size_t at = 0;        // where in the UTF-8 text the problem stands
+  char32_t code_point = 0;   // the character there (no_glyph, reserved)
+  unsigned char byte = 0;    // the byte whose glyph it is (reserved)
+};
+
+// Turns the UTF-8 `text` into code page 437, dropping a byte-order mark at
+// its start, and stops at the first problem. Characters below U+0080 are
+// their own bytes; a character whose code page 437 byte the text cannot hold
+// as a character (`can_hold` says no: the glyph of a tab or a line feed, say)
+// is a problem, since that byte would be read as what it does rather than as
+// what it shows. When `origins` is given, it receives for each byte made the
+// offset in `text` of the character it was made from.
+utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte),
+                          std::vector<std::size_t>* origins = nullptr);
+
+}  // namespace cp437

@@ -1,0 +1,334 @@
+// Runs the built `panel generate` in a scratch folder: where it writes, what
+// it says on standard error, its exit status, and that a run that fails
+// changes no file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testing/scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+struct panel_run {
+  int exit_status;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+panel_run run_panel(const fs::path& folder, std::vector<std::string> args) {
+  scratch_folder logs;
+  run_options options;
+  options.directory = folder;
+  options.stderr_path = (logs / "stderr").string();
+  args.insert(args.begin(), "generate");
+  run_result result = run_program(PANEL_PATH, args, options);
+  return {result.exit_status, result.output, read_file(logs / "stderr")};
+}
+
+// Every file of a folder and what it holds.
+std::map<std::string, std::string> files_of(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder)) {
+    if (item.is_regular_file()) files[item.path().lexically_relative(folder).string()] = read_file(item.path());
+  }
+  return files;
+}
+
+const std::string form_screen = "  Name's:\r\n  Age:\r\n";
+const std::string form_entry = "  Name's: ____\r\n  Age:  99\r\n";
+
+// ---- Runs that write nothing -----------------------------------------------
+
+struct failing_case {
+  const char* name;
+  std::map<std::string, std::string> files;  // the folder before the run
+  std::vector<std::string> args;
+  int exit_status;
+  std::string errors;  // standard error, word for word
+  friend void PrintTo(const failing_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class failing_runs : public ::testing::TestWithParam<failing_case> {};
+
+TEST_P(failing_runs, say_why_and_change_no_file) {
+  const failing_case& c = GetParam();
+  scratch_folder folder;
+  fs::create_directory(folder / "screens");
+  for (const auto& [name, bytes] : c.files) write_file(folder / name, bytes);
+  auto before = files_of(folder.path());
+  panel_run run = run_panel(folder.path(), c.args);
+  EXPECT_EQ(run.exit_status, c.exit_status);
+  EXPECT_EQ(run.errors, c.errors);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(files_of(folder.path()), before);
+}
+
+// A full row 25: writing its last cell scrolls an 80 by 25 console.
+const std::string full_row_25 = std::string(24, '\n') + std::string(80, '=') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    generate, failing_runs,
+    ::testing::Values(
+        failing_case{"screen_file_missing", {}, {"--lang=c", "cust"}, 1,
+                     "cust.scr: error: cannot open the screen file: No such file or directory\n"},
+        failing_case{"name_with_a_hyphen",
+                     {{"cust-form.scr", form_screen}},
+                     {"--lang=pascal", "cust-form.scr"},
+                     1,
+                     "cust-form.scr: error: 'cust-form' holds '-', so it is no identifier (only letters, "
+                     "digits and _); name the procedure with --name=IDENT\n"},
+        failing_case{"name_starting_with_a_digit",
+                     {{"screens/2nd.scr", form_screen}},
+                     {"--lang=c", "screens/2nd"},
+                     1,
+                     "screens/2nd.scr: error: '2nd' starts with a digit, so it is no identifier; name the "
+                     "procedure with --name=IDENT\n"},
+        failing_case{"name_option_not_an_identifier",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "--name=cust.form", "cust"},
+                     1,
+                     "panel generate: error: --name: 'cust.form' holds '.', so it is no identifier (only "
+                     "letters, digits and _)\n"},
+        // UTF-8 drawings: a character without a code page 437 form, in
+        // either file, at its line and byte column.
+        failing_case{"rounded_corner",
+                     {{"box.scr", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n \xE2\x95\xAD\xE2\x94\x80\n"}},
+                     {"--lang=c", "box"},
+                     1,
+                     "box.scr:2:2: error: '\xE2\x95\xAD' (U+256D) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"},
+        failing_case{"euro_sign_in_the_entry_file",
+                     {{"price.scr", "Price:\n"}, {"price.ent", "Price: \xE2\x82\xAC 99\n"}},
+                     {"--lang=pascal", "price"},
+                     1,
+                     "price.ent:1:8: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS "
+                     "screen cannot show it; draw another character\n"},
+        failing_case{"curly_quote",
+                     {{"q.scr", "caf\xC3\xA9\nIt\xE2\x80\x99s\n"}},
+                     {"--lang=c", "q"},
+                     1,
+                     "q.scr:2:3: error: '\xE2\x80\x99' (U+2019) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"},
+        failing_case{"glyph_of_ctrl_z",
+                     {{"a.scr", "Next \xE2\x86\x92\n"}},
+                     {"--lang=c", "a"},
+                     1,
+                     "a.scr:1:6: error: '\xE2\x86\x92' (U+2192) is byte 0x1A in code page 437, which in a "
+                     "text file is Ctrl-Z and ends the file; draw another character\n"},
+        failing_case{"not_utf8_when_told_it_is",
+                     {{"a.scr", "\xC9\xCD\xBB\n"}},
+                     {"--lang=c", "--input=utf-8", "a"},
+                     1,
+                     "a.scr:1:1: error: the file is not valid UTF-8 here; if it is code page 437, give "
+                     "--input=cp437\n"},
+        failing_case{"strict_makes_a_warning_an_error",
+                     {{"last.scr", full_row_25}},
+                     {"--lang=c", "--strict", "last"},
+                     1,
+                     "last.scr:25:80: warning: row 25 reaches column 80: writing its last cell scrolls an 80 "
+                     "by 25 console up one line; leave column 80 of row 25 empty [bottom-right]\n"
+                     "panel generate: error: 1 warning, and --strict makes them errors; nothing was written\n"},
+        // The output is replaced safely: never one of the inputs.
+        failing_case{"output_is_the_screen_file",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "./cust.scr", "cust"},
+                     1,
+                     "./cust.scr: error: is the screen file or the entry file; write the code elsewhere "
+                     "with -o FILE\n"},
+        failing_case{"depfile_is_the_entry_file",
+                     {{"cust.scr", form_screen}, {"cust.ent", form_entry}},
+                     {"--lang=pascal", "--depfile=cust.ent", "cust"},
+                     1,
+                     "cust.ent: error: is the screen file or the entry file; write the code elsewhere "
+                     "with -o FILE\n"},
+        failing_case{"output_folder_missing",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "out/cust.h", "cust"},
+                     1,
+                     "out/cust.h: error: cannot be created\n"},
+        failing_case{"no_language", {{"cust.scr", form_screen}}, {"cust"}, 2,
+                     "panel: --lang is required; see 'panel generate --help'\n"},
+        failing_case{"unknown_language", {{"cust.scr", form_screen}}, {"--lang=cobol", "cust"}, 2,
+                     "panel: --lang: cobol not in {pascal,c}; see 'panel generate --help'\n"},
+        failing_case{"unknown_field_form", {{"cust.scr", form_screen}}, {"--lang=c", "--fields=all", "cust"}, 2,
+                     "panel: --fields: all not in {comments,data,both,none}; see 'panel generate --help'\n"},
+        failing_case{"depfile_for_standard_output",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "-", "--depfile=cust.d", "cust"},
+                     2,
+                     "panel generate: --depfile needs an output file, not standard output; see 'panel "
+                     "generate --help'\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Runs that write -------------------------------------------------------
+
+TEST(generate, writes_next_to_the_screen_file_silently) {
+  for (const char* name : {"screens/cust", "screens/cust.scr"}) {
+    scratch_folder folder;
+    fs::create_directory(folder / "screens");
+    write_file(folder / "screens/cust.scr", form_screen);
+    write_file(folder / "screens/cust.ent", form_entry);
+    for (const char* language : {"--lang=c", "--lang=pascal"}) {
+      panel_run run = run_panel(folder.path(), {language, name});
+      EXPECT_EQ(run.exit_status, 0) << name;
+      EXPECT_EQ(run.output + run.errors, "") << name;
+    }
+    std::string header = read_file(folder / "screens/cust.h");
+    EXPECT_NE(header.find("PANEL_SCREEN_FUNCTION void cust_screen(void)\r\n"), std::string::npos);
+    EXPECT_NE(header.find("  cputs(\"Name's:\");\r\n"), std::string::npos);
+    std::string include = read_file(folder / "screens/cust.inc");
+    EXPECT_NE(include.find("PROCEDURE custScreen;\r\n"), std::string::npos);
+    EXPECT_NE(include.find("  Write('Name''s:');\r\n"), std::string::npos);
+    EXPECT_NE(include.find("    (Width: 4; Column: 11; Row: 1),\r\n"), std::string::npos);
+  }
+}
+
+TEST(generate, output_option_names_the_file_or_standard_output) {
+  scratch_folder folder;
+  write_file(folder / "cust.scr", form_screen);
+  fs::create_directory(folder / "out");
+  ASSERT_EQ(run_panel(folder.path(), {"--lang=c", "--output=out/c.h", "cust"}).exit_status, 0);
+  EXPECT_FALSE(fs::exists(folder / "cust.h"));
+  panel_run to_stdout = run_panel(folder.path(), {"--lang=c", "-o", "-", "cust"});
+  EXPECT_EQ(to_stdout.exit_status, 0);
+  EXPECT_EQ(to_stdout.output, read_file(folder / "out/c.h"));
+  EXPECT_FALSE(fs::exists(folder / "cust.h"));
+}
+
+TEST(generate, options_shape_the_code) {
+  scratch_folder folder;
+  write_file(folder / "cust.scr", "\xC9\xCD\xBB It's\r\n");
+  write_file(folder / "cust.ent", "\xC9\xCD\xBB It's 99\r\n");
+  struct expectation {
+    std::vector<std::string> args;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  for (const expectation& e : std::vector<expectation>{
+           {{"--lang=c", "--name=menu"}, {"menu_screen(void)", "menu_fields[menu_field_count]", "#ifndef menu_SCREEN_H"}, {"cust"}},
+           {{"--lang=pascal", "--lf"}, {"BEGIN\n", "  Write('\xC9\xCD\xBB It''s');\n"}, {"\r"}},
+           {{"--lang=pascal", "--ascii"}, {"  Write(#201#205#187' It''s');\r\n"}, {"\xC9"}},
+           {{"--lang=c", "--ascii"}, {"  cputs(\"\\311\\315\\273 It's\");\r\n"}, {"\xC9"}},
+           {{"--lang=c", "--fields=data"}, {"cust_field_count = 1"}, {"DATA FIELD"}},
+           {{"--lang=c", "--fields=comments"}, {"2-column data field at (10,1)"}, {"cust_field_count"}},
+           {{"--lang=c", "--fields=none"}, {"cputs("}, {"cust_field_count", "DATA FIELD"}},
+       }) {
+    std::vector<std::string> args = e.args;
+    args.insert(args.end(), {"-o", "-", "cust"});
+    panel_run run = run_panel(folder.path(), args);
+    std::string shown = ::testing::PrintToString(e.args);
+    EXPECT_EQ(run.exit_status, 0) << shown;
+    for (const std::string& text : e.present) EXPECT_NE(run.output.find(text), std::string::npos) << shown << ": " << text;
+    for (const std::string& text : e.absent) EXPECT_EQ(run.output.find(text), std::string::npos) << shown << ": " << text;
+  }
+}
+
+// The findings that escaping does not cure are said; the file is written.
+// In a UTF-8 file they point at the bytes as saved.
+TEST(generate, warns_of_what_escaping_does_not_cure_and_writes_the_file) {
+  scratch_folder folder;
+  std::string long_line = "\xE2\x94\x82 " + std::string(80, 'x') + "\n";
+  write_file(folder / "wide.scr", long_line + "It's \"quoted\" \\ ?\?=\n");
+  write_file(folder / "wide.ent", long_line + "It's \"quoted\" \\ ?\?= 99\n");
+  panel_run run = run_panel(folder.path(), {"--lang=c", "wide"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.errors,
+            "wide.scr:1:83: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
+            "later line lands one row lower; break or shorten the line [long-line]\n"
+            "wide.ent:1:83: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
+            "later line lands one row lower; break or shorten the line [long-line]\n");
+  EXPECT_TRUE(fs::exists(folder / "wide.h"));
+}
+
+// As code page 437, each byte of a UTF-8 box line is a cell of its own.
+TEST(generate, input_cp437_takes_the_bytes_as_they_stand) {
+  scratch_folder folder;
+  write_file(folder / "box.scr", "\xE2\x94\x80\n");
+  panel_run cp437 = run_panel(folder.path(), {"--lang=c", "--input=cp437", "-o", "-", "box"});
+  EXPECT_NE(cp437.output.find("cputs(\"\xE2\x94\x80\");"), std::string::npos) << cp437.output;
+  panel_run automatic = run_panel(folder.path(), {"--lang=c", "-o", "-", "box"});
+  EXPECT_NE(automatic.output.find("cputs(\"\xC4\");"), std::string::npos) << automatic.output;
+}
+
+// A link to the screen file is the screen file; a failed write, here beyond
+// the file-size limit, leaves the old output; a closed pipe is a failed
+// write, not a silent death.
+TEST(generate, never_loses_a_file) {
+  scratch_folder folder;
+  write_file(folder / "cust.scr", form_screen);
+  fs::create_symlink("cust.scr", folder / "cust.h");
+  panel_run linked = run_panel(folder.path(), {"--lang=c", "cust"});
+  EXPECT_EQ(linked.exit_status, 1);
+  EXPECT_EQ(read_file(folder / "cust.scr"), form_screen);
+  EXPECT_TRUE(fs::is_symlink(folder / "cust.h"));
+
+  fs::remove(folder / "cust.h");
+  write_file(folder / "cust.h", "old\n");
+  scratch_folder logs;
+  run_options limited;
+  limited.directory = folder.path();
+  limited.file_size_limit = 100;
+  limited.stderr_path = (logs / "stderr").string();
+  EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "cust"}, limited).exit_status, 1);
+  EXPECT_EQ(read_file(logs / "stderr"), "cust.h: error: could not be written completely; it is as it was\n");
+  EXPECT_EQ(files_of(folder.path()), (std::map<std::string, std::string>{{"cust.scr", form_screen}, {"cust.h", "old\n"}}));
+
+  run_options closed;
+  closed.directory = folder.path();
+  closed.stdout_closed = true;
+  closed.stderr_path = (logs / "stderr").string();
+  EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "-o", "-", "cust"}, closed).exit_status, 1);
+  EXPECT_EQ(read_file(logs / "stderr"), "panel generate: error: cannot write the code to standard output\n");
+}
+
+// ---- Build systems ---------------------------------------------------------
+
+// What `make -n` would do for a Makefile whose rule for the header takes
+// its prerequisites from the depfile.
+std::string make_dry_run(const fs::path& folder) {
+  std::string make = find_program("make");
+  if (make.empty()) return "make is not installed";
+  run_options options;
+  options.directory = folder;
+  return run_program(make, {"-n", "my screens/cust.h"}, options).output;
+}
+
+TEST(generate, depfile_tells_make_when_to_generate_again) {
+  scratch_folder folder;
+  fs::create_directory(folder / "my screens");
+  write_file(folder / "my screens/cust.scr", form_screen);
+  write_file(folder / "my screens/cust.ent", form_entry);
+  write_file(folder / "Makefile",
+             "my\\ screens/cust.h:\n"
+             "\tpanel generate --lang=c --depfile=cust.d 'my screens/cust'\n"
+             "include cust.d\n");
+  ASSERT_EQ(run_panel(folder.path(), {"--lang=c", "--depfile=cust.d", "my screens/cust"}).exit_status, 0);
+  EXPECT_EQ(read_file(folder / "cust.d"), "my\\ screens/cust.h: my\\ screens/cust.scr my\\ screens/cust.ent\n");
+
+  auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(folder / "my screens/cust.scr", now - std::chrono::hours(2));
+  fs::last_write_time(folder / "my screens/cust.ent", now - std::chrono::hours(2));
+  fs::last_write_time(folder / "my screens/cust.h", now - std::chrono::hours(1));
+  EXPECT_EQ(make_dry_run(folder.path()).find("panel generate"), std::string::npos);
+  for (const char* changed : {"my screens/cust.scr", "my screens/cust.ent"}) {
+    fs::last_write_time(folder / changed, now);
+    EXPECT_NE(make_dry_run(folder.path()).find("panel generate"), std::string::npos) << changed;
+    fs::last_write_time(folder / changed, now - std::chrono::hours(2));
+  }
+}
+
+TEST(generate, depfile_without_an_entry_file_names_the_screen_only) {
+  scratch_folder folder;
+  write_file(folder / "cust.scr", form_screen);
+  ASSERT_EQ(run_panel(folder.path(), {"--lang=pascal", "--depfile", "cust.d", "-o", "x.inc", "cust"}).exit_status, 0);
+  EXPECT_EQ(read_file(folder / "cust.d"), "x.inc: cust.scr\n");
+}
+
+}  // namespace
