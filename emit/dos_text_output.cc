@@ -19,7 +19,12 @@ void dos_text_output::put(std::string_view text) {
     std::size_t line_end = text.find('\n');
     put_run(text.substr(0, line_end));
     if (line_end == std::string_view::npos) return;
-    put_run(line_end_);
+    // Each branch a constant, so that the copy is two stores or one.
+    if (crlf_) {
+      put_run("\r\n");
+    } else {
+      put_run("\n");
+    }
     text.remove_prefix(line_end + 1);
   }
 }

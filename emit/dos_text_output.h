@@ -33,7 +33,7 @@ enum class line_ends { crlf, lf };
 class dos_text_output {
  public:
   explicit dos_text_output(byte_sink& sink, line_ends ends = line_ends::crlf)
-      : sink_(sink), line_end_(ends == line_ends::crlf ? "\r\n" : "\n") {}
+      : sink_(sink), crlf_(ends == line_ends::crlf) {}
   dos_text_output(const dos_text_output&) = delete;
   dos_text_output& operator=(const dos_text_output&) = delete;
 
@@ -66,7 +66,7 @@ class dos_text_output {
   void put_long_run(std::string_view run);
 
   byte_sink& sink_;
-  std::string_view line_end_;
+  bool crlf_;
   bool ok_ = true;
   std::size_t used_ = 0;
   // Large enough for the whole of a generated file in all but freak cases,

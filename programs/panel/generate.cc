@@ -18,7 +18,7 @@
 #include "programs/file_io.h"
 #include "programs/output_file.h"
 #include "programs/panel/command.h"
-#include "programs/panel/layout_input.h"
+#include "programs/panel/drawing_input.h"
 #include "programs/panel/screen_files.h"
 
 namespace panel {
@@ -84,11 +84,11 @@ inspect::check_options uncured_only() {
 
 // Writes the findings, each at its place in the file as saved; returns how
 // many are warnings.
-int report_findings(const std::vector<inspect::finding>& findings, const layout_input& screen,
-                    const layout_input& entry) {
+int report_findings(const std::vector<inspect::finding>& findings, const drawing_input& screen,
+                    const drawing_input& entry) {
   int warnings = 0;
   for (inspect::finding f : findings) {
-    const layout_input& input = f.part == inspect::layout_part::screen ? screen : entry;
+    const drawing_input& input = f.part == inspect::layout_part::screen ? screen : entry;
     if (f.where) f.where = input.saved_position(*f.where);
     std::cerr << inspect::format_finding(f) << "\n";
     if (f.level == inspect::severity::warning) ++warnings;
@@ -174,15 +174,15 @@ std::string make_rule(const std::string& output, const screen_files& files, bool
 // Loads the screen file and the entry file, when there is one; says why and
 // returns false when a drawing cannot be used.
 bool load_inputs(const screen_files& files, const input_files& inputs, input_encoding encoding,
-                 layout_input& screen, layout_input& entry) {
+                 drawing_input& screen, drawing_input& entry) {
   fd_byte_source screen_source(inputs.screen);
-  if (!load_layout_input(screen, files.screen, screen_source, encoding)) {
+  if (!load_drawing_input(screen, files.screen, screen_source, encoding)) {
     fail(place(files.screen, screen.error_position), screen.error);
     return false;
   }
   if (inputs.entry < 0) return true;
   fd_byte_source entry_source(inputs.entry);
-  if (!load_layout_input(entry, files.entry, entry_source, encoding)) {
+  if (!load_drawing_input(entry, files.entry, entry_source, encoding)) {
     fail(place(files.entry, entry.error_position), entry.error);
     return false;
   }
@@ -203,7 +203,7 @@ input_encoding encoding_named(const std::string& name) {
 }
 
 // The generated source for the loaded drawing.
-std::string generate_code(const layout_input& screen, const layout_input* entry,
+std::string generate_code(const drawing_input& screen, const drawing_input* entry,
                           const std::string& identifier, const generate_options& options) {
   layout_grid screen_grid = screen.drawing().grid;
   layout_grid entry_grid;
@@ -246,8 +246,8 @@ int generate(const generate_options& options) {
     return fail(files.screen, problem + "; name the procedure with --name=IDENT");
   }
 
-  layout_input screen;
-  layout_input entry;
+  drawing_input screen;
+  drawing_input entry;
   if (!load_inputs(files, inputs, encoding_named(options.input), screen, entry)) return exit_findings;
   int warnings = report_findings(
       inspect::run_checks(screen.drawing(), has_entry ? &entry.drawing() : nullptr, files.stem,

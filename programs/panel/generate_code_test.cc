@@ -351,12 +351,15 @@ TEST(panel_generated_c, headers_from_several_files_link_into_one_program) {
   scratch_folder folder;
   write_file(folder / "menu.scr", "Menu 'main'\r\n");
   write_file(folder / "menu.ent", "Menu 'main' ____\r\n");
-  write_file(folder / "cust.scr", "\r\nCustomer \"C:\\\"\r\n");
-  for (const char* name : {"menu", "cust"}) ASSERT_TRUE(run_tool(PANEL_PATH, {"generate", "--lang=c", name}, folder.path()));
+  // A screen in a folder of its own, named after its base name.
+  fs::create_directory(folder / "screens");
+  write_file(folder / "screens/cust.scr", "\r\nCustomer \"C:\\\"\r\n");
+  for (const char* name : {"menu", "screens/cust"})
+    ASSERT_TRUE(run_tool(PANEL_PATH, {"generate", "--lang=c", name}, folder.path()));
   write_file(folder / "console.c", c_console_source);
   write_file(folder / "console.h", c_console_header);
   write_file(folder / "main.c",
-             "#include \"console.h\"\n#include \"menu.h\"\n#include \"cust.h\"\n"
+             "#include \"console.h\"\n#include \"menu.h\"\n#include \"screens/cust.h\"\n"
              "void show_menu(void);\n"
              "int main(void) {\n"
              "  console_clear();\n"
@@ -366,7 +369,7 @@ TEST(panel_generated_c, headers_from_several_files_link_into_one_program) {
              "  return menu_fields[0].width != 4;\n"
              "}\n");
   write_file(folder / "menu.c", "#include \"menu.h\"\nvoid show_menu(void);\nvoid show_menu(void) { menu_screen(); }\n");
-  write_file(folder / "unused.c", "#include \"cust.h\"\n#include \"menu.h\"\n#include \"cust.h\"\n");
+  write_file(folder / "unused.c", "#include \"screens/cust.h\"\n#include \"menu.h\"\n#include \"screens/cust.h\"\n");
   std::vector<std::string> outputs = compile_and_run_c(folder.path(), {"main.c", "menu.c", "unused.c", "console.c"});
   ASSERT_EQ(outputs.size(), std::size(c_compilers));
   for (const std::string& output : outputs) {

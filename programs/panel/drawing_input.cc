@@ -1,4 +1,4 @@
-#include "programs/panel/layout_input.h"
+#include "programs/panel/drawing_input.h"
 
 #include <cstdio>
 
@@ -44,7 +44,7 @@ std::string conversion_error(const cp437::utf8_conversion& c, std::string_view c
 
 }  // namespace
 
-inspect::file_position layout_input::saved_position(inspect::file_position where) const {
+inspect::file_position drawing_input::saved_position(inspect::file_position where) const {
   if (!from_utf8) return where;
   const std::vector<std::uint64_t>& line_feeds = loaded.line_feeds;
   std::uint64_t line_start = where.line < 2 ? 0 : line_feeds[where.line - 2] + 1;
@@ -53,7 +53,7 @@ inspect::file_position layout_input::saved_position(inspect::file_position where
   return saved.position_of(origin);
 }
 
-bool load_layout_input(layout_input& input, const std::string& name, byte_source& source,
+bool load_drawing_input(drawing_input& input, const std::string& name, byte_source& source,
                        input_encoding encoding) {
   input.saved.name = name;
   inspect::load_layout_file(input.saved, source);

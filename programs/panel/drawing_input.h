@@ -14,7 +14,7 @@ namespace panel {
 
 enum class input_encoding { automatic, cp437, utf8 };
 
-struct layout_input {
+struct drawing_input {
   inspect::layout_file saved;   // the file as saved, loaded as code page 437
   inspect::layout_file loaded;  // what the drawing is: `saved` itself, or its conversion
   bool from_utf8 = false;
@@ -32,7 +32,7 @@ struct layout_input {
 // UTF-8 when `encoding` says so or, when automatic, when the file is UTF-8
 // text. Returns false, with `error` set, when a character has no place in a
 // code page 437 drawing.
-bool load_layout_input(layout_input& input, const std::string& name, byte_source& source,
+bool load_drawing_input(drawing_input& input, const std::string& name, byte_source& source,
                        input_encoding encoding);
 
 }  // namespace panel
