@@ -14,6 +14,8 @@ program_arguments::program_arguments(int argc, char* argv[]) : pointers_(argv, a
 
 int standard_output() { return STDOUT_FILENO; }
 
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 // ---- Files ---------------------------------------------------------------------
 
 int open_file(const char* path, int flags, int mode) {

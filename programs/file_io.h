@@ -34,6 +34,10 @@ class program_arguments {
 // The descriptor of standard output.
 int standard_output();
 
+// Whether standard output is a terminal that takes colours: on Windows a
+// console, its escape sequences switched on.
+bool standard_output_is_terminal();
+
 // ---- Files ---------------------------------------------------------------------
 
 // The characters that end a folder's name in a path.

@@ -130,6 +130,13 @@ program_arguments::program_arguments(int argc, char* argv[]) {
 
 int standard_output() { return 1; }
 
+bool standard_output_is_terminal() {
+  HANDLE console = reinterpret_cast<HANDLE>(::_get_osfhandle(1));
+  DWORD mode = 0;
+  return console != INVALID_HANDLE_VALUE && ::GetConsoleMode(console, &mode) &&
+         ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
 // ---- Files ---------------------------------------------------------------------
 
 int open_file(const char* path, int flags, int) {
