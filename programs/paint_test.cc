@@ -13,6 +13,7 @@
 
 #include "charset/cp437.h"
 #include "layout/layout_grid.h"
+#include "paint/keys.h"
 #include "testing/cp437.h"
 #include "testing/scratch.h"
 #include "testing/tmux.h"
@@ -38,9 +39,11 @@ std::string dos_file(const std::vector<std::string>& lines) {
 // and its exit status.
 class painter_pane {
  public:
-  painter_pane(const fs::path& folder, const std::string& name)
+  // `locale` sets LC_ALL for the painter; the pane's own is C.UTF-8.
+  painter_pane(const fs::path& folder, const std::string& name, const std::string& locale = "C.UTF-8")
       : pane_(find_program("tmux")), folder_(folder) {
-    std::string command = "stty -g > stty.before; sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
+    std::string command = "stty -g > stty.before; LC_ALL=" + locale +
+                          " sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
                           std::string(PANEL_PATH) + "' '" + name +
                           "'; echo $? > status; stty -g > stty.after";
     EXPECT_TRUE(pane_.start(folder, 80, 27, command));
@@ -167,14 +170,15 @@ TEST_F(paint, corners_tees_and_crosses_where_single_and_double_lines_meet) {
           keys{second} + repeat("Right", 3) + keys{first} + repeat("Down", 4) + keys{first} +
           repeat("Up", 2) + repeat("Left", 3) + keys{second} + repeat("Right", 6) + keys{second};
   }
-  pane.send(all + keys{"Home"});
-  ASSERT_TRUE(pane.shows(at(1, 3))) << pane.screen();
+  pane.send(all);
   std::string expected =
       "┌──┬──┐   ╓──┬──┐   ╒══╦══╗   ╔══╦══╗\n"
       "│  │  │   ║  │  │   │  ║  ║   ║  ║  ║\n"
       "├──┼──┤   ╠══╪══╡   ├──╫──╢   ╠══╬══╣\n"
       "│  │  │   ║  │  │   │  ║  ║   ║  ║  ║\n"
       "└──┴──┘   ╚══╧══╛   └──╨──╜   ╚══╩══╝\n";
+  // The last key draws the last cell of the last window.
+  ASSERT_TRUE(pane.shows("├──╫──╢   ╠══╬══╣")) << pane.screen();
   std::string shown = pane.screen();
   std::string top;
   for (int row = 0, start = 0; row < 5; ++row) {
@@ -389,6 +393,39 @@ TEST(paint_command, needs_a_name_and_a_terminal_and_says_so) {
   // A screen file that cannot be read is a usage error, as for every command.
   fs::create_directory(folder / "dir.scr");
   EXPECT_EQ(run_program(PANEL_PATH, {"paint", "dir.scr"}, options).exit_status, 2);
+}
+
+TEST_F(paint, f1_shows_every_key_of_the_key_table) {
+  painter_pane pane(folder.path(), "help");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.send({"F1"});
+  ASSERT_TRUE(pane.shows("panel paint: the keys")) << pane.screen();
+  std::string seen = pane.screen();
+  // Scrolled down a line at a time until the last binding shows.
+  const ::paint::key_binding& last = ::paint::key_bindings().back();
+  for (std::size_t i = 0; i < ::paint::key_bindings().size() && seen.find(last.description) == std::string::npos; ++i) {
+    std::string before = pane.screen();
+    pane.send({"Down"});
+    wait_until([&] { return pane.screen() != before; }, std::chrono::seconds(2));
+    seen += pane.screen();
+  }
+  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
+    std::string key = binding.key;
+    key.resize(11, ' ');
+    EXPECT_NE(seen.find(key + binding.description), std::string::npos) << binding.key;
+  }
+  pane.send({"Escape"});
+  ASSERT_TRUE(pane.shows("F1 keys")) << pane.screen();
+}
+
+TEST_F(paint, a_terminal_that_is_not_utf8_is_told_so) {
+  painter_pane pane(folder.path(), "form", "C");
+  EXPECT_EQ(pane.exit_status(), 1);
+  EXPECT_NE(pane.screen().find("panel paint: needs a UTF-8 terminal, but the locale's character set is "
+                               "ANSI_X3.4\n-1968; set LANG or LC_ALL"),
+            std::string::npos)
+      << pane.screen();
+  EXPECT_EQ(read_file(folder / "stty.after"), read_file(folder / "stty.before"));
 }
 
 }  // namespace

@@ -84,11 +84,17 @@ class painter {
 
 template <typename drawing>
 input painter::wait(drawing redraw) {
+  // Drawn once, and again only when the window changes size.
+  bool stale = true;
   for (;;) {
     if (stop_signal != 0) throw stopped{};
     bool fits = view_.big_enough();
-    if (fits) redraw(); else view_.show_too_small();
+    if (stale) {
+      if (fits) redraw(); else view_.show_too_small();
+      stale = false;
+    }
     input in = view_.next_input();
+    if (in.what == input::kind::resize) stale = true;
     // While the terminal is too small, every key waits for it to grow.
     if (in.what == input::kind::none || in.what == input::kind::resize || !fits) continue;
     return in;
