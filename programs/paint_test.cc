@@ -243,7 +243,12 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form");
   ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
-  pane.send({"Down", "Down", "Down", "End"});
+  pane.send({"Down", "Down", "Down", "Home", "Right", "Right", "Right", "IC"});
+  ASSERT_TRUE(pane.shows(at(4, 4) + "   screen  insert     saved")) << pane.screen();
+  pane.type("xyz");
+  // Insert moves the rest of the row right, the box's side too.
+  ASSERT_TRUE(pane.shows("  ║xyz  Customer no. :")) << pane.screen();
+  pane.send({"IC", "End"});
   pane.type("xyz");
   pane.send(keys{"F5"} + repeat("Down", 3) + repeat("Left", 5) + keys{"F5", "C-n", "F4"});
   pane.type("____");
