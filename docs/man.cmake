@@ -1,6 +1,7 @@
 # Makes the manual pages and their compressed copies for installing:
 # panelpas.1 and panelc.1 from the one source docs/generator.1.in, each with
-# its own language, file kind and example. They are made when the project is
+# its own language, file kind and example, and panel.1 from
+# docs/panel-suite.1.in. They are made when the project is
 # built, so that editing a source or an example remakes them on the next
 # build.
 set(panel_man_dir ${CMAKE_INSTALL_MANDIR}/man1)
@@ -48,3 +49,6 @@ panel_man_page(panelc TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelc.t
   PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*"
   COMPILE_EXAMPLE ".PP\nA C program includes \\fBperson.h\\fP after the header of a library that\nprovides \\fBgotoxy\\fP and \\fBcputs\\fP, such as \\fBconio.h\\fP."
   QUOTE_NOTE "A double quote ends a C string and a backslash begins an escape: draw\n\\e\\(dq and \\e\\e where the screen should show \\(dq and \\e.")
+if(TARGET panel)
+  panel_man_page(panel TEMPLATE docs/panel-suite.1.in)
+endif()

@@ -18,7 +18,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 a Pascal include file with a procedure that paints the screen with GoToXY
 and Write, panelc a C header with a function that paints it with gotoxy and
 cputs. When an entry file (NAME.ent) marks the data fields, the generated
-code lists the width, column and row of every field in comments.")
+code lists the width, column and row of every field in comments.
+panel, their companion, shows a drawing as they read it (panel show) and
+tells what will go wrong before they run (panel check).")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # A native package: its version is the project's, with no Debian revision.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PANEL_MAINTAINER}")

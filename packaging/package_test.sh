@@ -35,6 +35,20 @@ runs_on_example() {
   cmp "$folder/form$extension" "$source/examples/form$extension" || fail "$program wrote other bytes"
 }
 
+# Whether panel is among the programs (it is built where CLI11 is found).
+with_panel=false
+for program in "${programs[@]}"; do [ "$program" = panel ] && with_panel=true; done
+
+# Checks an installed panel on the shipped example: panel check finds
+# nothing and panel show draws it.
+panel_runs_on_example() {
+  local program=$1 folder
+  folder=$(mktemp -d -p "$scratch")
+  cp "$source/examples/form.scr" "$source/examples/form.ent" "$folder/"
+  [ -z "$(cd "$folder" && "$program" check form)" ] || fail "panel check finds something in the example"
+  (cd "$folder" && "$program" show form.scr | grep -q '^ 2│  ║ *CUSTOMER ENTRY') || fail "panel show did not draw the example"
+}
+
 case $check in
 install)
   DESTDIR="$scratch/root" cmake --install "$build" --prefix /opt/panel >/dev/null
@@ -42,6 +56,7 @@ install)
   [ "$actual" = "$(installed_files ./opt/panel)" ] || fail "installed files: $actual"
   runs_on_example "$scratch/root/opt/panel/bin/panelpas" .inc
   runs_on_example "$scratch/root/opt/panel/bin/panelc" .h
+  if $with_panel; then panel_runs_on_example "$scratch/root/opt/panel/bin/panel"; fi
   ;;
 man)
   need man
@@ -57,9 +72,23 @@ man)
     # Installed compressed as Debian asks: gzip -9n, no name or time inside.
     gzip -9n -c "$page" | cmp - "$page.gz" || fail "$program.1.gz is not $program.1 compressed with gzip -9n"
     text=$(MANWIDTH=80 man -l "$page.gz" 2>&1) || fail "man -l $page.gz"
-    wide=$(awk 'length > 80' <<<"$text")
-    [ -z "$wide" ] || fail "$program.1 has lines wider than 80 columns: $wide"
+    # Counted in characters: panel.1 shows the DOS glyphs.
+    while IFS= read -r line; do
+      [ "$(LC_ALL=C.UTF-8 bash -c 'echo ${#1}' _ "$line")" -le 80 ] \
+        || fail "$program.1 has a line wider than 80 columns: $line"
+    done <<<"$text"
     grep -q "$program $version" <<<"$text" || fail "$program.1 does not show version $version"
+    if [ "$program" = panel ]; then
+      headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
+      [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/COMMANDS/CHECKS/EXIT STATUS/ENVIRONMENT/FILES/EXAMPLES/SEE ALSO/" ] \
+        || fail "panel.1 has the sections $headings"
+      # Every command that panel --help lists has its subsection.
+      commands=$("$build/panel" --help | awk '/^Subcommands:/ { listed = 1; next } listed && !NF { exit } listed { print $1 }')
+      [ -n "$commands" ] || fail "panel --help lists no command"
+      for command in $commands; do
+        grep -q "^   panel $command\b" <<<"$text" || fail "panel.1 has no subsection for panel $command"
+      done
+    fi
     case $program in panelpas | panelc) ;; *) continue ;; esac
     # The generators' pages, from one source: sections in a reader's order.
     headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
@@ -112,6 +141,7 @@ deb)
   dpkg-deb --extract "$deb" "$scratch/unpacked"
   runs_on_example "$scratch/unpacked/usr/bin/panelpas" .inc
   runs_on_example "$scratch/unpacked/usr/bin/panelc" .h
+  if $with_panel; then panel_runs_on_example "$scratch/unpacked/usr/bin/panel"; fi
   if command -v lintian >/dev/null; then
     report=$(lintian --pedantic "$deb" 2>&1) || true
     echo "$report"

@@ -173,7 +173,8 @@ TEST(quoting_advice, escaped_quote_and_backslash_show_in_c) {
 // form.h.
 struct host_program {
   const char* name;
-  const char* generator;
+  std::string generator;
+  std::vector<std::string> generate_args;
   const char* compiler;
   std::vector<std::string> build_args;
   const char* binary;
@@ -182,12 +183,26 @@ struct host_program {
 
 std::vector<host_program> host_programs() {
   const std::string examples = PANEL_EXAMPLES_DIR;
+  const std::vector<std::string> c_flags = {"-std=c99", "-Wall", "-Wextra", "-Werror", "-I.", "-o"};
+  auto c_build = [&](const char* binary, const std::string& source) {
+    std::vector<std::string> args = c_flags;
+    args.insert(args.end(), {binary, examples + "/c/" + source, examples + "/c/conio.c"});
+    return args;
+  };
   return {
-      {"pascal", PANELPAS_PATH, "fpc", {"-Mtp", "-FE.", examples + "/pascal/formentry.pas"}, "./formentry"},
-      {"c", PANELC_PATH, "gcc",
-       {"-std=c99", "-Wall", "-Wextra", "-I.", "-o", "formentry_c", examples + "/c/formentry.c",
-        examples + "/c/conio.c"},
-       "./formentry_c"},
+      // The classic generators' output, the fields copied by hand.
+      {"pascal", PANELPAS_PATH, {"form"}, "fpc", {"-Mtp", "-FE.", examples + "/pascal/formentry.pas"},
+       "./formentry"},
+      {"c", PANELC_PATH, {"form"}, "gcc", c_build("formentry_c", "formentry.c"), "./formentry_c"},
+      // panel generate's, the fields read from its data.
+      {"pascal_field_data", panel_path, {"generate", "--lang=pascal", "-o", "formdata.inc", "form"}, "fpc",
+       {"-Mtp", "-FE.", examples + "/pascal/fieldentry.pas"}, "./fieldentry"},
+      {"c_field_data", panel_path, {"generate", "--lang=c", "-o", "formdata.h", "form"}, "gcc",
+       c_build("fieldentry_c", "fieldentry.c"), "./fieldentry_c"},
+      // clang takes the C under -Werror once it is plain ASCII.
+      {"c_field_data_ascii_clang", panel_path,
+       {"generate", "--lang=c", "--ascii", "-o", "formdata.h", "form"}, "clang",
+       c_build("fieldentry_c", "fieldentry.c"), "./fieldentry_c"},
   };
 }
 
@@ -210,7 +225,7 @@ TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
   const std::string screen = read_file(examples / "form.scr");
   write_file(folder / "form.scr", screen);
   write_file(folder / "form.ent", read_file(examples / "form.ent"));
-  ASSERT_TRUE(run_tool(program.generator, {"form"}, folder.path()));
+  ASSERT_TRUE(run_tool(program.generator, program.generate_args, folder.path()));
   ASSERT_TRUE(run_tool(compiler, program.build_args, folder.path()));
 
   tmux_pane pane(tmux);
@@ -241,5 +256,27 @@ TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
 
 INSTANTIATE_TEST_SUITE_P(examples, host, ::testing::ValuesIn(host_programs()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the README says of clang and the classic header: it takes the code
+// page 437 bytes for broken UTF-8, an error under -Werror.
+TEST(host_programs, clang_rejects_the_classic_header_under_werror) {
+  std::string clang = find_program("clang");
+  if (clang.empty()) GTEST_SKIP() << "clang is not installed";
+  scratch_folder folder;
+  const fs::path examples = PANEL_EXAMPLES_DIR;
+  write_file(folder / "form.scr", read_file(examples / "form.scr"));
+  ASSERT_TRUE(run_tool(PANELC_PATH, {"form"}, folder.path()));
+  run_options options;
+  options.directory = folder.path();
+  run_result compiled = run_program(
+      "/bin/sh", {"-c", "'" + clang + "' -std=c99 -Werror -I. -o formentry_c '" + examples.string() +
+                            "/c/formentry.c' '" + examples.string() + "/c/conio.c' 2>&1"},
+      options);
+  EXPECT_NE(compiled.exit_status, 0);
+  EXPECT_NE(compiled.output.find("error: illegal character encoding in string literal "
+                                 "[-Werror,-Winvalid-source-encoding]"),
+            std::string::npos)
+      << compiled.output;
+}
 
 }  // namespace

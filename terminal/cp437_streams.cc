@@ -82,14 +82,21 @@ bool escape_scanner::belongs_to_sequence(unsigned char byte) {
 }
 
 void screen_translator::translate(std::string_view bytes, std::string& out) {
+  // Each byte gives at most three; writing into room made once is what
+  // keeps a large output fast.
+  std::size_t start = out.size();
+  out.resize(start + bytes.size() * 3);
+  char* to = out.data() + start;
   for (char c : bytes) {
     unsigned char byte = static_cast<unsigned char>(c);
     if (escapes_.belongs_to_sequence(byte) || byte < 0x80) {
-      out += c;
+      *to++ = c;
     } else {
-      out += cp437::glyph_utf8(byte);
+      std::string_view glyph = cp437::glyph_utf8(byte);
+      for (char g : glyph) *to++ = g;
     }
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 void keyboard_translator::translate(std::string_view bytes, std::string& out) {

@@ -3,19 +3,24 @@
 
 namespace panel {
 
+command_runner declare_check(CLI::App& app);
 command_runner declare_generate(CLI::App& app);
 command_runner declare_help(CLI::App& app);
 command_runner declare_paint(CLI::App& app);
 command_runner declare_run(CLI::App& app);
+command_runner declare_show(CLI::App& app);
 
 namespace {
 
 const command table[] = {
+    {"show", "draw the screen and its data fields as the generators read them", declare_show},
+    {"check", "tell what will go wrong when the generators turn a drawing into code",
+     declare_check},
     {"generate", "write Pascal or C that paints the screen exactly as drawn", declare_generate},
-    {"help", "show the help of panel or of one of its commands", declare_help},
     {"run", "run a DOS program on a terminal of its own, its code page 437 shown in UTF-8",
      declare_run},
     {"paint", "draw the screen and mark its fields in the terminal", declare_paint},
+    {"help", "show the help of panel or of one of its commands", declare_help},
 };
 
 }  // namespace

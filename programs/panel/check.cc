@@ -1,0 +1,48 @@
+// panel check NAME...: one line per finding, as compilers write them.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "programs/panel/command.h"
+#include "programs/panel/inspect_files.h"
+
+namespace panel {
+
+namespace {
+
+struct check_settings {
+  std::vector<std::string> names;
+  inspect::check_options checks;
+};
+
+}  // namespace
+
+command_runner declare_check(CLI::App& app) {
+  auto settings = std::make_shared<check_settings>();
+  app.add_option("NAME", settings->names,
+                 "the drawings: NAME.scr, and NAME.ent when it exists, for each NAME")
+      ->required();
+  declare_check_options(app, settings->checks);
+  app.footer(
+      "Exit status: 0 when no warning was found (notes do not count), 1 when one was, 2 for a "
+      "usage error or a screen file that cannot be opened.");
+  return [settings]() {
+    int status = exit_ok;
+    for (const std::string& name : settings->names) {
+      std::string error;
+      std::unique_ptr<layout_pair> layout = read_layout(name, error);
+      if (!layout) {
+        std::cerr << "panel check: " << error << "\n";
+        status = exit_usage;
+        continue;
+      }
+      std::vector<inspect::finding> findings = check_layout(*layout, settings->checks);
+      if (!write_output(findings_text(findings), "check")) return exit_usage;
+      if (inspect::has_warning(findings) && status == exit_ok) status = exit_findings;
+    }
+    return status;
+  };
+}
+
+}  // namespace panel
