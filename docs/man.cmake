@@ -50,5 +50,5 @@ panel_man_page(panelc TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelc.t
   COMPILE_EXAMPLE ".PP\nA C program includes \\fBperson.h\\fP after the header of a library that\nprovides \\fBgotoxy\\fP and \\fBcputs\\fP, such as \\fBconio.h\\fP."
   QUOTE_NOTE "A double quote ends a C string and a backslash begins an escape: draw\n\\e\\(dq and \\e\\e where the screen should show \\(dq and \\e.")
 if(TARGET panel)
-  panel_man_page(panel TEMPLATE docs/panel-suite.1.in)
+  panel_man_page(panel TEMPLATE docs/panel-suite.1.in KEYS ${PROJECT_BINARY_DIR}/paint-keys.roff)
 endif()
