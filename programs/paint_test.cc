@@ -45,7 +45,7 @@ class painter_pane {
     std::string command = "stty -g > stty.before; LC_ALL=" + locale +
                           " sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
                           std::string(PANEL_PATH) + "' '" + name +
-                          "'; echo $? > status; stty -g > stty.after";
+                          "'; echo $? > status; stty -g > stty.after; touch ended";
     EXPECT_TRUE(pane_.start(folder, 80, 27, command));
   }
 
@@ -60,7 +60,7 @@ class painter_pane {
   }
   // Waits for the painter to end; its exit status, or -1.
   int exit_status() {
-    if (!wait_until([&] { return fs::exists(folder_ / "stty.after"); }, ten_seconds)) return -1;
+    if (!wait_until([&] { return fs::exists(folder_ / "ended"); }, ten_seconds)) return -1;
     return std::stoi(read_file(folder_ / "status"));
   }
   pid_t pid() {
