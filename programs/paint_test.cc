@@ -447,4 +447,19 @@ TEST_F(paint, a_terminal_that_is_not_utf8_is_told_so) {
   EXPECT_EQ(read_file(folder / "stty.after"), read_file(folder / "stty.before"));
 }
 
+TEST_F(paint, the_readme_shows_the_painter_as_it_is_on_the_example) {
+  for (const char* file : {"form.scr", "form.ent"})
+    fs::copy_file(examples / file, folder / file);
+  painter_pane pane(folder.path(), "form");
+  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  pane.send({"F4"});
+  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+  std::string readme = read_file(examples / ".." / "README.md");
+  std::size_t section = readme.find("## Draw in the terminal: `panel paint`");
+  ASSERT_NE(section, std::string::npos);
+  std::size_t start = readme.find("```\n", section) + 4;
+  std::string shown = readme.substr(start, readme.find("```\n", start) - start);
+  EXPECT_EQ(shown, pane.screen());
+}
+
 }  // namespace
