@@ -93,7 +93,9 @@ TEST_F(drawing, show_colors_on_a_terminal_unless_no_color) {
   draw("form.scr", crlf_lines({"  Name: \x01"}));
   draw("form.ent", crlf_lines({"  Name: \x01 ____"}));
   for (bool no_color : {false, true}) {
-    testing_support::tmux_pane pane(tmux);
+    // A server of its own for each run: the last one may still be going away.
+    testing_support::tmux_pane pane(tmux,
+                                    testing_support::tmux_server_name() + (no_color ? "n" : "c"));
     std::string command = std::string(no_color ? "NO_COLOR=1 " : "") + PANEL_PATH +
                           " show --ignore=control-byte form; " +
                           testing_support::end_marker_command(70);
