@@ -45,7 +45,7 @@ class painter_pane {
     std::string command = "stty -g > stty.before; LC_ALL=" + locale +
                           " sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
                           std::string(PANEL_PATH) + "' '" + name +
-                          "'; echo $? > status; stty -g > stty.after";
+                          "'; echo $? > status; stty -g > stty.after; touch ended";
     EXPECT_TRUE(pane_.start(folder, 80, 27, command));
   }
 
@@ -60,7 +60,7 @@ class painter_pane {
   }
   // Waits for the painter to end; its exit status, or -1.
   int exit_status() {
-    if (!wait_until([&] { return fs::exists(folder_ / "stty.after"); }, ten_seconds)) return -1;
+    if (!wait_until([&] { return fs::exists(folder_ / "ended"); }, ten_seconds)) return -1;
     return std::stoi(read_file(folder_ / "status"));
   }
   pid_t pid() {
@@ -243,7 +243,12 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form");
   ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
-  pane.send({"Down", "Down", "Down", "End"});
+  pane.send({"Down", "Down", "Down", "Home", "Right", "Right", "Right", "IC"});
+  ASSERT_TRUE(pane.shows(at(4, 4) + "   screen  insert     saved")) << pane.screen();
+  pane.type("xyz");
+  // Insert moves the rest of the row right, the box's side too.
+  ASSERT_TRUE(pane.shows("  ║xyz  Customer no. :")) << pane.screen();
+  pane.send({"IC", "End"});
   pane.type("xyz");
   pane.send(keys{"F5"} + repeat("Down", 3) + repeat("Left", 5) + keys{"F5", "C-n", "F4"});
   pane.type("____");
