@@ -224,9 +224,18 @@ bool may_write(const char* path) {
 }
 
 std::string follow_links(const std::string& path) {
-  // Replacing a symbolic link on Windows replaces the link itself; Wine
-  // shows the links of the Unix file system as the files they name.
-  return path;
+  // Renaming over a symbolic link replaces the link itself, so the name the
+  // system opens in the end is the one to replace. Without a file there is
+  // no link to follow.
+  HANDLE handle = open_handle(path.c_str(), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (handle == INVALID_HANDLE_VALUE) return path;
+  std::wstring final_name(32768, L'\0');
+  DWORD size = ::GetFinalPathNameByHandleW(handle, final_name.data(), static_cast<DWORD>(final_name.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  ::CloseHandle(handle);
+  if (size == 0 || size >= final_name.size()) return "";
+  final_name.resize(size);
+  return utf8_from_wide(final_name.c_str());
 }
 
 bool take_mode_of(int, const file_facts&) {
@@ -242,8 +251,17 @@ bool cut_file(int fd, long long size) { return ::_chsize_s(fd, size) == 0; }
 bool replace_file(const char* from, const char* to) {
   std::wstring wide_from = wide_from_utf8(from);
   std::wstring wide_to = wide_from_utf8(to);
-  return !wide_from.empty() && !wide_to.empty() &&
-         ::MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (wide_from.empty() || wide_to.empty()) return false;
+  // Windows refuses to replace a file while anyone has it open, a reader
+  // (another run, an editor, a virus scanner) included; such a hold is
+  // short, so the replacement is tried again for up to a second.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (::MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    DWORD error = ::GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
+    ::Sleep(10);
+  }
+  return false;
 }
 
 long process_number() { return static_cast<long>(::GetCurrentProcessId()); }
