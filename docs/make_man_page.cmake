@@ -1,7 +1,7 @@
 # Run by the build: cmake -DSETTINGS=... -DTEMPLATE=... [-DEXAMPLE=...]
-# -DPAGE=... -P make_man_page.cmake. Writes PAGE from TEMPLATE with the
-# values that SETTINGS sets and, if given, the output in EXAMPLE as its
-# example, and PAGE.gz beside it.
+# [-DKEYS=...] -DPAGE=... -P make_man_page.cmake. Writes PAGE from TEMPLATE
+# with the values that SETTINGS sets and, if given, the output in EXAMPLE as
+# its example and the roff list in KEYS as its keys, and PAGE.gz beside it.
 cmake_minimum_required(VERSION 3.21)
 include(${SETTINGS})
 string(TOUPPER ${PROGRAM} PROGRAM_UPPER)
@@ -28,6 +28,11 @@ if(EXAMPLE)
     string(APPEND EXAMPLE_OUTPUT "${line}")
   endforeach()
   panel_restore_semicolons(EXAMPLE_OUTPUT)
+endif()
+set(PAINT_KEYS "")
+if(KEYS)
+  file(READ ${KEYS} PAINT_KEYS)
+  string(REGEX REPLACE "\n$" "" PAINT_KEYS "${PAINT_KEYS}")
 endif()
 # Backslashes are roff escapes; none of the examples holds one.
 configure_file(${TEMPLATE} ${PAGE} @ONLY)

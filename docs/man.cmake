@@ -6,13 +6,15 @@
 # build.
 set(panel_man_dir ${CMAKE_INSTALL_MANDIR}/man1)
 
-# panel_man_page(PROGRAM TEMPLATE FILE [EXAMPLE FILE] [FIELD VALUE ...]): the
-# page of PROGRAM from TEMPLATE, in which @PROGRAM@, @PROJECT_VERSION@,
-# @PANEL_DATE@, @EXAMPLE_OUTPUT@ (the example's text) and the fields given
-# are replaced.
+# panel_man_page(PROGRAM TEMPLATE FILE [EXAMPLE FILE] [KEYS FILE]
+# [FIELD VALUE ...]): the page of PROGRAM from TEMPLATE, in which @PROGRAM@,
+# @PROJECT_VERSION@, @PANEL_DATE@, @EXAMPLE_OUTPUT@ (the example's text),
+# @PAINT_KEYS@ (the roff text of KEYS, a file the build makes) and the
+# fields given are replaced.
 function(panel_man_page program)
-  set(fields LANGUAGE KIND EXT ROUTINE PROC MOVE OUTPUT OTHER QUOTE_NOTE FIELD_OPEN COMPILE_EXAMPLE)
-  cmake_parse_arguments(PARSE_ARGV 1 page "" "TEMPLATE;EXAMPLE;${fields}" "")
+  set(fields LANGUAGE KIND EXT ROUTINE PROC MOVE OUTPUT OTHER QUOTE_NOTE FIELD_OPEN COMPILE_EXAMPLE
+    SEE_PANEL)
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "TEMPLATE;EXAMPLE;KEYS;${fields}" "")
   set(page ${PROJECT_BINARY_DIR}/${program}.1)
   # The values go to the build step through a file, since they hold
   # backslashes and line ends; it is rewritten only when they change.
@@ -29,25 +31,30 @@ function(panel_man_page program)
   endif()
   add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DSETTINGS=${page}.settings.cmake
-      -DTEMPLATE=${template} -DEXAMPLE=${example} -DPAGE=${page}
+      -DTEMPLATE=${template} -DEXAMPLE=${example} -DKEYS=${page_KEYS} -DPAGE=${page}
       -P ${PROJECT_SOURCE_DIR}/docs/make_man_page.cmake
-    DEPENDS ${page}.settings.cmake ${template} ${example}
+    DEPENDS ${page}.settings.cmake ${template} ${example} ${page_KEYS}
       ${PROJECT_SOURCE_DIR}/docs/make_man_page.cmake ${PROJECT_SOURCE_DIR}/cmake/text_files.cmake
     COMMENT "Making the manual page ${program}.1" VERBATIM)
   add_custom_target(${program}_man ALL DEPENDS ${page} ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${panel_man_dir})
 endfunction()
 
+# The generators' pages name panel where it is built.
+set(see_panel "")
+if(TARGET panel)
+  set(see_panel ".BR panel (1),\n")
+endif()
 panel_man_page(panelpas TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelpas.txt
   LANGUAGE Pascal KIND "include file" EXT .inc ROUTINE procedure
-  PROC "\\fIname\\fPScreen" MOVE GoToXY OUTPUT Write OTHER panelc FIELD_OPEN "{"
+  PROC "\\fIname\\fPScreen" MOVE GoToXY OUTPUT Write OTHER panelc FIELD_OPEN "{" SEE_PANEL "${see_panel}"
   COMPILE_EXAMPLE ".PP\nA Turbo Pascal program takes the procedure in with \\fB{$I person.inc}\\fP\nafter \\fBuses Crt;\\fP and compiles with \\fBfpc \\-Mtp\\fP."
   QUOTE_NOTE "An apostrophe ends a Pascal string: draw two (\\(aq\\(aq) where the\nscreen should show one.")
 panel_man_page(panelc TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelc.txt
   LANGUAGE C KIND header EXT .h ROUTINE function
-  PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*"
+  PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*" SEE_PANEL "${see_panel}"
   COMPILE_EXAMPLE ".PP\nA C program includes \\fBperson.h\\fP after the header of a library that\nprovides \\fBgotoxy\\fP and \\fBcputs\\fP, such as \\fBconio.h\\fP."
   QUOTE_NOTE "A double quote ends a C string and a backslash begins an escape: draw\n\\e\\(dq and \\e\\e where the screen should show \\(dq and \\e.")
 if(TARGET panel)
-  panel_man_page(panel TEMPLATE docs/panel-suite.1.in)
+  panel_man_page(panel TEMPLATE docs/panel-suite.1.in KEYS ${PROJECT_BINARY_DIR}/paint-keys.roff)
 endif()

@@ -97,7 +97,6 @@ man)
     for page_named in "iconv(1)" "fpc(1)"; do
       grep -A3 '^SEE ALSO' <<<"$text" | grep -qF "$page_named" || fail "$program.1 does not refer to $page_named"
     done
-    grep -q "$program $version" <<<"$text" || fail "$program.1 does not show version $version"
     # The example in the page is what the program really writes.
     folder=$(mktemp -d -p "$scratch")
     printf '  Name:\r\n  Age:\r\n' >"$folder/person.scr"

@@ -17,6 +17,7 @@
 #include "testing/cp437.h"
 #include "testing/scratch.h"
 #include "testing/tmux.h"
+#include "testing/tool_checks.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class painter_pane {
     std::string command = "stty -g > stty.before; LC_ALL=" + locale +
                           " sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
                           std::string(PANEL_PATH) + "' '" + name +
-                          "'; echo $? > status; stty -g > stty.after";
+                          "'; echo $? > status; stty -g > stty.after; touch ended";
     EXPECT_TRUE(pane_.start(folder, 80, 27, command));
   }
 
@@ -60,7 +61,7 @@ class painter_pane {
   }
   // Waits for the painter to end; its exit status, or -1.
   int exit_status() {
-    if (!wait_until([&] { return fs::exists(folder_ / "stty.after"); }, ten_seconds)) return -1;
+    if (!wait_until([&] { return fs::exists(folder_ / "ended"); }, ten_seconds)) return -1;
     return std::stoi(read_file(folder_ / "status"));
   }
   pid_t pid() {
@@ -145,6 +146,19 @@ TEST_F(paint, draw_a_box_label_it_mark_three_fields_save_and_generate) {
   ASSERT_EQ(run_program(PANELC_PATH, {"card"}, options).exit_status, 0);
   EXPECT_EQ(read_file(folder / "card.inc"), pascal);
   EXPECT_EQ(read_file(folder / "card.h"), c);
+  // And the C compiles and paints the card as drawn.
+  write_file(folder / "main.c", c_console("static ") +
+                                    "#include \"card.h\"\n"
+                                    "int main(void) {\n"
+                                    "  console_clear();\n"
+                                    "  card_screen();\n"
+                                    "  console_show();\n"
+                                    "  return 0;\n"
+                                    "}\n");
+  std::vector<std::string> paintings = compile_and_run_c(folder.path(), {"main.c"});
+  EXPECT_EQ(paintings.size(), 2u);
+  for (const std::string& painted : paintings)
+    expect_same_screen(first_rows(painted), drawn_rows(read_file(folder / "card.scr")));
   // With unsaved changes, F9 saves first.
   pane.type("9");
   pane.send({"F9"});
@@ -243,7 +257,12 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form");
   ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
-  pane.send({"Down", "Down", "Down", "End"});
+  pane.send({"Down", "Down", "Down", "Home", "Right", "Right", "Right", "IC"});
+  ASSERT_TRUE(pane.shows(at(4, 4) + "   screen  insert     saved")) << pane.screen();
+  pane.type("xyz");
+  // Insert moves the rest of the row right, the box's side too.
+  ASSERT_TRUE(pane.shows("  ║xyz  Customer no. :")) << pane.screen();
+  pane.send({"IC", "End"});
   pane.type("xyz");
   pane.send(keys{"F5"} + repeat("Down", 3) + repeat("Left", 5) + keys{"F5", "C-n", "F4"});
   pane.type("____");
@@ -426,6 +445,21 @@ TEST_F(paint, a_terminal_that_is_not_utf8_is_told_so) {
             std::string::npos)
       << pane.screen();
   EXPECT_EQ(read_file(folder / "stty.after"), read_file(folder / "stty.before"));
+}
+
+TEST_F(paint, the_readme_shows_the_painter_as_it_is_on_the_example) {
+  for (const char* file : {"form.scr", "form.ent"})
+    fs::copy_file(examples / file, folder / file);
+  painter_pane pane(folder.path(), "form");
+  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  pane.send({"F4"});
+  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+  std::string readme = read_file(examples / ".." / "README.md");
+  std::size_t section = readme.find("## Draw in the terminal: `panel paint`");
+  ASSERT_NE(section, std::string::npos);
+  std::size_t start = readme.find("```\n", section) + 4;
+  std::string shown = readme.substr(start, readme.find("```\n", start) - start);
+  EXPECT_EQ(shown, pane.screen());
 }
 
 }  // namespace

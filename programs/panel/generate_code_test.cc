@@ -268,6 +268,19 @@ std::string every_printable_byte() {
   return text + "\r\n";
 }
 
+// Every byte from 0x01 to 0x1F that a row can hold (not the tab, line feed,
+// carriage return or Ctrl-Z that reading acts on), each between digits, and
+// 0x7F.
+std::string every_control_byte() {
+  std::string text;
+  for (int byte = 0x01; byte < 0x20; ++byte) {
+    if (!layout_can_hold(static_cast<unsigned char>(byte))) continue;
+    text += static_cast<char>(byte);
+    text += static_cast<char>('0' + byte % 10);
+  }
+  return text + "\x7F\r\n";
+}
+
 // A drawing of random rows that lean towards the bytes that need escaping,
 // and an entry file that marks random runs on it.
 paint_case random_case(const char* name, unsigned seed) {
@@ -313,7 +326,7 @@ std::vector<paint_case> paint_cases() {
       {"full_rows_and_row_25", numbered_lines(5) + eighty + "\r\n" + numbered_lines(18) + eighty + "\r\n",
        numbered_lines(24) + "row 25 marks\r\n", {}, {}},
       // A console acts on these; the compiled program must still write them.
-      {"control_bytes", "bell\x07" "1 esc\x1B[2J home\x08\x0B\x0C\x7F" "9\r\n\x01\x02\x03\x1F\x1E\x1B\r\n",
+      {"control_bytes", "bell\x07" "1 esc\x1B[2J home\x08\x0B\x0C\x7F" "9\r\n" + every_control_byte(),
        std::nullopt, {}, {}},
       {"entry_without_fields", "Name:\r\n", "Name:\r\n", {}, {}},
       // Box lines and accents as a UTF-8 editor saves them, and the same in

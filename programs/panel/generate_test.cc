@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -286,6 +287,25 @@ TEST(generate, never_loses_a_file) {
   closed.stderr_path = (logs / "stderr").string();
   EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "-o", "-", "cust"}, closed).exit_status, 1);
   EXPECT_EQ(read_file(logs / "stderr"), "panel generate: error: cannot write the code to standard output\n");
+}
+
+// The README shows what panel generate really writes for its example.
+TEST(generate, the_readme_shows_the_real_output_of_the_example) {
+  scratch_folder folder;
+  write_file(folder / "person.scr", "  Name:\r\n  Age:\r\n");
+  write_file(folder / "person.ent", "  Name: ____________\r\n  Age:  99\r\n");
+  std::string readme = read_file(PANEL_README);
+  for (const char* language : {"pascal", "c"}) {
+    std::string opening = "`panel generate --lang=" + std::string(language) + " person` writes";
+    std::size_t start = readme.find(opening);
+    ASSERT_NE(start, std::string::npos) << language;
+    start = readme.find("```" + std::string(language) + "\n", start);
+    ASSERT_NE(start, std::string::npos) << language;
+    start += 4 + std::strlen(language);
+    std::string shown = readme.substr(start, readme.find("```\n", start) - start);
+    std::string written = run_panel(folder.path(), {"--lang=" + std::string(language), "--lf", "-o", "-", "person"}).output;
+    EXPECT_EQ(shown, written) << language;
+  }
 }
 
 // ---- Build systems ---------------------------------------------------------

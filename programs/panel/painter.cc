@@ -1,0 +1,300 @@
+#include "programs/panel/painter.h"
+
+#include <algorithm>
+
+#include "charset/cp437.h"
+#include "emit/dos_text_output.h"
+#include "programs/generate_screen_source.h"
+#include "programs/panel/command.h"
+
+namespace panel {
+
+using namespace paint;
+
+volatile std::sig_atomic_t painter_stop_signal = 0;
+
+namespace {
+
+// Thrown out of any wait for a key when a signal asks the program to end,
+// so the view gives the terminal back on the way out.
+struct stopped {};
+
+}  // namespace
+
+template <typename drawing>
+input painter::wait(drawing redraw) {
+  // Drawn once, and again only when the window changes size.
+  bool stale = true;
+  for (;;) {
+    if (painter_stop_signal != 0) throw stopped{};
+    bool fits = view_.big_enough();
+    if (stale) {
+      if (fits) redraw(); else view_.show_too_small();
+      stale = false;
+    }
+    input in = view_.next_input();
+    if (in.what == input::kind::resize) stale = true;
+    // While the terminal is too small, every key waits for it to grow.
+    if (in.what == input::kind::none || in.what == input::kind::resize || !fits) continue;
+    return in;
+  }
+}
+
+input painter::wait_here() {
+  return wait([this] { show(); });
+}
+
+bool painter::ask(const std::string& question, const std::vector<std::string>* list) {
+  state_.message = question + " (y/n)";
+  for (;;) {
+    input in = wait([&] {
+      if (list == nullptr) return show();
+      std::vector<std::string> lines = *list;
+      lines.insert(lines.end(), {"", state_.message});
+      view_.show_list("Saving drops or reshapes what the files hold:", lines, -1);
+    });
+    bool yes = in.what == input::kind::character && (in.character == 'y' || in.character == 'Y');
+    bool no = (in.what == input::kind::character && (in.character == 'n' || in.character == 'N')) ||
+              (in.what == input::kind::key && in.key == "Esc");
+    if (yes || no) {
+      state_.message.clear();
+      return yes;
+    }
+  }
+}
+
+std::optional<unsigned char> painter::choose_glyph() {
+  auto step = [this](int by) {
+    int byte = palette_choice_;
+    do byte = (byte + by + 256) % 256;
+    while (!layout_can_hold(static_cast<unsigned char>(byte)));
+    palette_choice_ = static_cast<unsigned char>(byte);
+  };
+  for (;;) {
+    input in = wait([this] {
+      show();
+      view_.show_palette(palette_choice_);
+    });
+    if (in.what != input::kind::key) continue;
+    if (in.key == "Enter") return palette_choice_;
+    if (in.key == "Esc" || in.key == "F3") return std::nullopt;
+    if (in.key == "Right") step(1);
+    if (in.key == "Left") step(-1);
+    if (in.key == "Down") step(palette_columns);
+    if (in.key == "Up") step(-palette_columns);
+  }
+}
+
+void painter::show_keys() {
+  int first = 0;
+  int count = static_cast<int>(key_bindings().size());
+  for (;;) {
+    input in = wait([&] { view_.show_help(key_bindings(), first); });
+    if (in.what != input::kind::key) continue;
+    if (in.key == "Esc" || in.key == "F1") return;
+    if (in.key == "Down" || in.key == "PageDown") first = std::min(first + 1, count - 1);
+    if (in.key == "Up" || in.key == "PageUp") first = std::max(first - 1, 0);
+  }
+}
+
+const std::vector<inspect::finding>& painter::findings() {
+  if (findings_revision_ != doc_.revision() || findings_revision_ < 0) {
+    findings_ = check_painted(files_, doc_);
+    findings_revision_ = doc_.revision();
+  }
+  return findings_;
+}
+
+void painter::show_findings() {
+  std::vector<std::string> lines;
+  for (const inspect::finding& f : findings()) lines.push_back(inspect::format_finding(f));
+  if (lines.empty()) {
+    state_.message = "panel check finds nothing.";
+    return;
+  }
+  int selected = 0;
+  for (;;) {
+    input in = wait([&] {
+      view_.show_list("panel check: Enter goes to the place, Esc closes", lines, selected);
+    });
+    if (in.what != input::kind::key) continue;
+    if (in.key == "Esc" || in.key == "F8") return;
+    if (in.key == "Down") selected = std::min(selected + 1, static_cast<int>(lines.size()) - 1);
+    if (in.key == "Up") selected = std::max(selected - 1, 0);
+    if (in.key == "Enter") break;
+  }
+  const inspect::finding& chosen = findings()[selected];
+  // The files as saved hold one row a line and no tab, so a line and column
+  // are a row and column of the screen.
+  if (chosen.where) {
+    doc_.set_layer(chosen.part == inspect::layout_part::screen ? layer::screen : layer::fields);
+    doc_.move_to({static_cast<int>(chosen.where->column), static_cast<int>(chosen.where->line)});
+  }
+  state_.message = chosen.text;
+}
+
+void painter::save() {
+  if (!files_.saved_once && !files_.changes_on_save.empty() &&
+      !ask("Save anyway? The opened files keep their old content as ~ backups.",
+           &files_.changes_on_save)) {
+    state_.message = "Not saved.";
+    return;
+  }
+  bool saved;
+  state_.message = save_painted_files(files_, doc_, saved);
+  if (saved) doc_.mark_saved();
+}
+
+void painter::generate() {
+  // The generators read the files, so what is on the screen is saved first.
+  std::string said;
+  if (doc_.modified() || !files_.screen_existed) {
+    save();
+    if (doc_.modified() || !files_.screen_existed) return;
+    said = state_.message;
+  }
+  for (const output_dialect* dialect : {&pascal_dialect, &c_dialect}) {
+    generation_result result = generate_from_files(files_.stem, *dialect);
+    string_byte_sink sink;
+    dos_text_output line(sink);
+    line.format(generation_message(result.outcome), {std::string_view(result.file)});
+    line.flush();
+    while (!sink.text.empty() && (sink.text.back() == '\n' || sink.text.back() == '\r'))
+      sink.text.pop_back();
+    said += (said.empty() ? "" : " ") + sink.text;
+  }
+  state_.message = said;
+}
+
+bool painter::need_rectangle() {
+  if (anchor_) return true;
+  state_.message = "Mark a rectangle first: F7 at one corner, then move; or drag with the mouse.";
+  return false;
+}
+
+void painter::arrow(direction way) {
+  if (state_.drawing != line_style::none && !anchor_) {
+    doc_.draw(way, state_.drawing);
+  } else {
+    doc_.move(way);
+  }
+}
+
+void painter::type(char32_t character) {
+  int byte = cp437::byte_for(character);
+  anchor_.reset();
+  if (byte < 0 || !doc_.type(static_cast<unsigned char>(byte)))
+    state_.message = "That character is not in code page 437; F3 shows the ones there are.";
+}
+
+void painter::act(action what) {
+  switch (what) {
+    case action::help: return show_keys();
+    case action::save: return save();
+    case action::palette:
+      if (std::optional<unsigned char> byte = choose_glyph()) doc_.type(*byte);
+      return;
+    case action::switch_layer:
+      doc_.set_layer(doc_.current_layer() == layer::screen ? layer::fields : layer::screen);
+      return;
+    case action::draw_single:
+    case action::draw_double: {
+      line_style style = what == action::draw_single ? line_style::single : line_style::double_line;
+      state_.drawing = state_.drawing == style ? line_style::none : style;
+      return;
+    }
+    case action::mark:
+      if (anchor_) anchor_.reset(); else anchor_ = doc_.cursor();
+      return;
+    case action::check: return show_findings();
+    case action::generate: return generate();
+    case action::quit:
+      quit_ = !doc_.modified() || ask("There are unsaved changes. Quit and lose them?");
+      return;
+    case action::undo:
+      if (!doc_.undo()) state_.message = "Nothing to undo.";
+      return;
+    case action::redo:
+      if (!doc_.redo()) state_.message = "Nothing to redo.";
+      return;
+    case action::toggle_insert: return doc_.toggle_insert();
+    case action::up: return arrow(direction::up);
+    case action::down: return arrow(direction::down);
+    case action::left: return arrow(direction::left);
+    case action::right: return arrow(direction::right);
+    case action::row_start: return doc_.row_start();
+    case action::row_end: return doc_.row_end();
+    case action::first_row: return doc_.first_row();
+    case action::last_row: return doc_.last_row();
+    case action::next_line: return doc_.next_line();
+    case action::backspace: return doc_.backspace();
+    case action::delete_here:
+      if (!anchor_) return doc_.delete_here();
+      doc_.fill(*marked(), ' ');
+      anchor_.reset();
+      return;
+    case action::insert_row: return doc_.insert_row();
+    case action::delete_row: return doc_.delete_row();
+    case action::box_single:
+    case action::box_double:
+      if (!need_rectangle()) return;
+      doc_.box(*marked(), what == action::box_single ? line_style::single : line_style::double_line);
+      anchor_.reset();
+      return;
+    case action::fill: {
+      if (!need_rectangle()) return;
+      state_.message = "Fill with: type a character, or F3 to choose one.";
+      input in = wait_here();
+      state_.message.clear();
+      int byte = -1;
+      if (in.what == input::kind::character) byte = cp437::byte_for(in.character);
+      if (in.what == input::kind::key && in.key == "F3") byte = choose_glyph().value_or(-1);
+      if (byte >= 0) doc_.fill(*marked(), static_cast<unsigned char>(byte));
+      anchor_.reset();
+      return;
+    }
+    case action::copy:
+    case action::cut:
+      if (!need_rectangle()) return;
+      clipboard_ = what == action::copy ? doc_.copy(*marked()) : doc_.cut(*marked());
+      doc_.move_to(marked()->first);
+      anchor_.reset();
+      return;
+    case action::paste:
+      if (clipboard_.width == 0) state_.message = "Nothing copied yet: mark a rectangle, then Ctrl-C.";
+      else doc_.paste(clipboard_);
+      return;
+    case action::cancel:
+      anchor_.reset();
+      state_.drawing = line_style::none;
+      return;
+  }
+}
+
+int painter::run() try {
+  while (!quit_) {
+    input in = wait_here();
+    state_.message.clear();
+    switch (in.what) {
+      case input::kind::press:
+        doc_.move_to(in.cell);
+        anchor_ = in.cell;
+        break;
+      case input::kind::release:
+        doc_.move_to(in.cell);
+        if (anchor_ == in.cell) anchor_.reset();
+        break;
+      case input::kind::character: type(in.character); break;
+      case input::kind::key:
+        if (std::optional<action> what = action_for(in.key)) act(*what);
+        break;
+      default: break;
+    }
+  }
+  return exit_ok;
+} catch (const stopped&) {
+  // The caller ends the program by the signal once the view is gone.
+  return exit_findings;
+}
+
+}  // namespace panel

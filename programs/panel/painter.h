@@ -1,0 +1,71 @@
+// The painter of `panel paint`: its loop over the keys, what each action
+// does to the document, and the lists and questions it shows.
+#pragma once
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "inspect/checks.h"
+#include "paint/document.h"
+#include "paint/keys.h"
+#include "paint/view.h"
+#include "programs/panel/paint_files.h"
+
+namespace panel {
+
+// The signal that asked the painter to end, or 0; set by the program's
+// handler and read while the painter waits for a key.
+extern volatile std::sig_atomic_t painter_stop_signal;
+
+class painter {
+ public:
+  painter(painted_files& files, paint::terminal_view& view)
+      : files_(files), view_(view),
+        doc_(files.screen, files.entry_existed ? &files.entry : nullptr) {
+    state_.name = files.stem;
+  }
+
+  // Runs until the user quits, or a signal sets painter_stop_signal;
+  // returns the exit status.
+  int run();
+
+ private:
+  std::optional<paint::rectangle> marked() const {
+    if (!anchor_) return std::nullopt;
+    return paint::rectangle::spanning(*anchor_, doc_.cursor());
+  }
+  void show() {
+    state_.findings = static_cast<int>(findings().size());
+    view_.show(doc_, marked(), state_);
+  }
+  // The next input, with the terminal redrawn by `redraw` while waiting.
+  template <typename drawing>
+  paint::input wait(drawing redraw);
+  paint::input wait_here();
+  bool ask(const std::string& question, const std::vector<std::string>* list = nullptr);
+  const std::vector<inspect::finding>& findings();
+  void show_findings();
+  std::optional<unsigned char> choose_glyph();
+  void show_keys();
+  void save();
+  void generate();
+  void act(paint::action what);
+  void arrow(paint::direction way);
+  bool need_rectangle();
+  void type(char32_t character);
+
+  painted_files& files_;
+  paint::terminal_view& view_;
+  paint::document doc_;
+  paint::status state_;
+  std::optional<paint::cell_position> anchor_;
+  paint::clip clipboard_;
+  unsigned char palette_choice_ = 1;
+  std::vector<inspect::finding> findings_;
+  long findings_revision_ = -1;
+  bool quit_ = false;
+};
+
+}  // namespace panel
