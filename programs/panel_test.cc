@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_under_test.h"
 #include "testing/scratch.h"
 
 namespace {
 
 using testing_support::run_options;
-using testing_support::run_program;
+using testing_support::run_under_test;
 using testing_support::run_result;
 using testing_support::scratch_folder;
 
@@ -18,7 +19,7 @@ run_result panel(const std::vector<std::string>& args) {
   scratch_folder folder;
   run_options options;
   options.directory = folder.path();
-  return run_program(PANEL_PATH, args, options);
+  return run_under_test(PANEL_PATH, args, options);
 }
 
 TEST(panel, help_lists_every_command_and_exits_0) {
@@ -29,6 +30,19 @@ TEST(panel, help_lists_every_command_and_exits_0) {
     EXPECT_NE(result.output.find("Usage: panel [OPTIONS] SUBCOMMAND"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("help "), std::string::npos) << result.output;
   }
+}
+
+TEST(panel, help_names_the_commands_that_need_a_posix_terminal) {
+  run_result help = panel({"--help"});
+  EXPECT_NE(help.output.find("\nNeeding a POSIX terminal, and so not in panel for Windows: run, paint.\n"),
+            std::string::npos)
+      << help.output;
+#ifdef PANEL_WINDOWS_PROGRAMS
+  EXPECT_EQ(help.output.find("\n  run "), std::string::npos) << help.output;
+  EXPECT_EQ(panel({"run", "./main"}).exit_status, 2);
+#else
+  EXPECT_NE(help.output.find("\n  run "), std::string::npos) << help.output;
+#endif
 }
 
 TEST(panel, help_of_one_command) {
