@@ -13,7 +13,7 @@ set(panel_man_dir ${CMAKE_INSTALL_MANDIR}/man1)
 # fields given are replaced.
 function(panel_man_page program)
   set(fields LANGUAGE KIND EXT ROUTINE PROC MOVE OUTPUT OTHER QUOTE_NOTE FIELD_OPEN COMPILE_EXAMPLE
-    SEE_PANEL)
+    SEE_PANEL CHECK_PANEL)
   cmake_parse_arguments(PARSE_ARGV 1 page "" "TEMPLATE;EXAMPLE;KEYS;${fields}" "")
   set(page ${PROJECT_BINARY_DIR}/${program}.1)
   # The values go to the build step through a file, since they hold
@@ -43,19 +43,22 @@ function(panel_man_page program)
   endif()
 endfunction()
 
-# The generators' pages name panel where it is built.
+# The generators' pages name panel where it is built, and the commands of
+# it that find and avoid the caveats.
 set(see_panel "")
+set(check_panel "")
 if(TARGET panel)
   set(see_panel ".BR panel (1),\n")
+  set(check_panel ".PP\n.B \"panel check\"\n.I name\nnames each of these problems at its place in the files before they go\nwrong, and\n.B \"panel generate\"\nwrites code that escapes the text, takes its name from the base name of\nthe screen file and reads UTF-8 drawings; see\n.BR panel (1).\n")
 endif()
 panel_man_page(panelpas TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelpas.txt
   LANGUAGE Pascal KIND "include file" EXT .inc ROUTINE procedure
-  PROC "\\fIname\\fPScreen" MOVE GoToXY OUTPUT Write OTHER panelc FIELD_OPEN "{" SEE_PANEL "${see_panel}"
+  PROC "\\fIname\\fPScreen" MOVE GoToXY OUTPUT Write OTHER panelc FIELD_OPEN "{" SEE_PANEL "${see_panel}" CHECK_PANEL "${check_panel}"
   COMPILE_EXAMPLE ".PP\nA Turbo Pascal program takes the procedure in with \\fB{$I person.inc}\\fP\nafter \\fBuses Crt;\\fP and compiles with \\fBfpc \\-Mtp\\fP."
   QUOTE_NOTE "An apostrophe ends a Pascal string: draw two (\\(aq\\(aq) where the\nscreen should show one.")
 panel_man_page(panelc TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelc.txt
   LANGUAGE C KIND header EXT .h ROUTINE function
-  PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*" SEE_PANEL "${see_panel}"
+  PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*" SEE_PANEL "${see_panel}" CHECK_PANEL "${check_panel}"
   COMPILE_EXAMPLE ".PP\nA C program includes \\fBperson.h\\fP after the header of a library that\nprovides \\fBgotoxy\\fP and \\fBcputs\\fP, such as \\fBconio.h\\fP."
   QUOTE_NOTE "A double quote ends a C string and a backslash begins an escape: draw\n\\e\\(dq and \\e\\e where the screen should show \\(dq and \\e.")
 # The painter, and so its keys, is not in panel for Windows.
