@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "layout/data_fields.h"
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
 #include "testing/painted_screen.h"
@@ -209,17 +208,6 @@ std::vector<host_program> host_programs() {
 
 class host : public ::testing::TestWithParam<host_program> {};
 
-// The data fields of a drawing, in the order the host programs read them.
-std::vector<data_field> form_fields(const std::string& screen_bytes, const std::string& entry_bytes) {
-  layout_grid screen = grid_from(screen_bytes);
-  layout_grid entry = grid_from(entry_bytes);
-  isolate_fields(entry, screen);
-  std::vector<data_field> fields;
-  data_field_finder finder(entry);
-  for (data_field field; finder.next(field);) fields.push_back(field);
-  return fields;
-}
-
 // The form's rows as the pane shows them, `typed` written at (column, row).
 screen_rows_text form_with(const std::string& screen, int column, int row, const std::string& typed) {
   screen_rows_text rows = drawn_rows(screen);
@@ -257,7 +245,7 @@ TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
   // what is typed wherever the cursor is, so a name typed ahead would land
   // before the program has moved to its field. The name has a letter of code
   // page 437's upper half.
-  std::vector<data_field> fields = form_fields(screen, read_file(examples / "form.ent"));
+  std::vector<data_field> fields = fields_from(screen, read_file(examples / "form.ent"));
   ASSERT_EQ(fields.size(), 11u);
   ASSERT_TRUE(pane.send_keys({"Enter"}));
   for (std::size_t i = 1; i < fields.size(); ++i) {
