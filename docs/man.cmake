@@ -37,7 +37,10 @@ function(panel_man_page program)
       ${PROJECT_SOURCE_DIR}/docs/make_man_page.cmake ${PROJECT_SOURCE_DIR}/cmake/text_files.cmake
     COMMENT "Making the manual page ${program}.1" VERBATIM)
   add_custom_target(${program}_man ALL DEPENDS ${page} ${page}.gz)
-  install(FILES ${page}.gz DESTINATION ${panel_man_dir})
+  # Windows has no man; its package renders the page (packaging/zip.cmake).
+  if(NOT WIN32)
+    install(FILES ${page}.gz DESTINATION ${panel_man_dir})
+  endif()
 endfunction()
 
 # The generators' pages name panel where it is built.
@@ -55,6 +58,9 @@ panel_man_page(panelc TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelc.t
   PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*" SEE_PANEL "${see_panel}"
   COMPILE_EXAMPLE ".PP\nA C program includes \\fBperson.h\\fP after the header of a library that\nprovides \\fBgotoxy\\fP and \\fBcputs\\fP, such as \\fBconio.h\\fP."
   QUOTE_NOTE "A double quote ends a C string and a backslash begins an escape: draw\n\\e\\(dq and \\e\\e where the screen should show \\(dq and \\e.")
-if(TARGET panel)
+# The painter, and so its keys, is not in panel for Windows.
+if(TARGET panel AND TARGET paint_keys_roff)
   panel_man_page(panel TEMPLATE docs/panel-suite.1.in KEYS ${PROJECT_BINARY_DIR}/paint-keys.roff)
+elseif(TARGET panel)
+  panel_man_page(panel TEMPLATE docs/panel-suite.1.in)
 endif()

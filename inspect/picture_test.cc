@@ -7,8 +7,8 @@
 
 #include "charset/cp437.h"
 #include "layout/data_fields.h"
+#include "testing/files.h"
 #include "testing/grid_from.h"
-#include "testing/scratch.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "emit/output_dialect.h"
 #include "emit/screen_procedure.h"
 #include "layout/load_layout.h"
-#include "testing/grid_from.h"
 #include "testing/cp437.h"
-#include "testing/scratch.h"
+#include "testing/files.h"
+#include "testing/grid_from.h"
 
 namespace {
 

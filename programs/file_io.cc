@@ -1,9 +1,22 @@
+// The POSIX side of file_io.h. file_io_windows.cc is its Windows counterpart.
 #include "programs/file_io.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+program_arguments::program_arguments(int argc, char* argv[]) : pointers_(argv, argv + argc) {
+  pointers_.push_back(nullptr);
+}
+
+int standard_output() { return STDOUT_FILENO; }
+
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+// ---- Files ---------------------------------------------------------------------
 
 int open_file(const char* path, int flags, int mode) {
   int fd;
@@ -24,6 +37,10 @@ int open_for_reading(const char* path) {
   return fd;
 }
 
+bool close_file(int fd) { return ::close(fd) == 0; }
+
+bool remove_file(const char* path) { return ::unlink(path) == 0; }
+
 std::size_t fd_byte_source::read(char* buffer, std::size_t size) {
   for (;;) {
     ssize_t count = ::read(fd_, buffer, size);
@@ -41,4 +58,115 @@ bool fd_byte_sink::write(const char* bytes, std::size_t size) {
     size -= static_cast<std::size_t>(count);
   }
   return true;
+}
+
+// ---- What replacing a file needs -----------------------------------------------
+
+namespace {
+
+void fill_facts(const struct stat& status, file_facts& facts) {
+  facts.regular = S_ISREG(status.st_mode);
+  facts.identified = true;
+  facts.volume = status.st_dev;
+  facts.index = status.st_ino;
+  facts.mode = status.st_mode & 0777;
+  facts.owner = status.st_uid;
+  facts.group = status.st_gid;
+}
+
+}  // namespace
+
+bool facts_of_path(const char* path, file_facts& facts) {
+  struct stat status;
+  if (::stat(path, &status) != 0) return false;
+  fill_facts(status, facts);
+  return true;
+}
+
+bool facts_of_file(int fd, file_facts& facts) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0) return false;
+  fill_facts(status, facts);
+  return true;
+}
+
+bool may_write(const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0; }
+
+std::string follow_links(const std::string& start) {
+  std::string path = start;
+  char target[PATH_MAX];
+  for (int hops = 0; hops < 40; ++hops) {
+    ssize_t size = ::readlink(path.c_str(), target, sizeof target);
+    if (size < 0) return errno == EINVAL || errno == ENOENT ? path : "";
+    if (size == sizeof target) return "";
+    std::string_view next(target, static_cast<std::size_t>(size));
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    path = next.front() == '/' ? std::string(next) : folder.append(next);
+  }
+  return "";
+}
+
+bool take_mode_of(int fd, const file_facts& old) {
+  if (::fchown(fd, static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group)) != 0) {
+    // Another owner is for root to give: the file becomes this user's.
+  }
+  return ::fchmod(fd, old.mode) == 0;
+}
+
+long long write_offset(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
+
+bool cut_file(int fd, long long size) { return ::ftruncate(fd, size) == 0; }
+
+bool replace_file(const char* from, const char* to) { return ::rename(from, to) == 0; }
+
+long process_number() { return ::getpid(); }
+
+// ---- Signals -----------------------------------------------------------------
+
+void fail_writes_instead_of_dying() {
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+namespace {
+
+constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int cleanup_signal_count = sizeof cleanup_signals / sizeof cleanup_signals[0];
+
+void (*volatile cleanup_function)() = nullptr;
+
+// What each cleanup signal did before the handler took it over, and whether
+// the handler still has it.
+struct sigaction previous_actions[cleanup_signal_count];
+volatile std::sig_atomic_t taken_over[cleanup_signal_count];
+
+extern "C" void clean_up_and_die(int signal) {
+  if (cleanup_function != nullptr) cleanup_function();
+  // Back to what the signal did before, which happens once this returns.
+  for (int i = 0; i < cleanup_signal_count; ++i) {
+    if (cleanup_signals[i] != signal) continue;
+    taken_over[i] = 0;
+    ::sigaction(signal, &previous_actions[i], nullptr);
+  }
+  ::raise(signal);
+}
+
+}  // namespace
+
+void clean_up_when_interrupted(void (*clean_up)()) {
+  cleanup_function = clean_up;
+  struct sigaction action = {};
+  action.sa_handler = clean_up_and_die;
+  // Where the signal did not end the program, what it interrupted goes on.
+  action.sa_flags = SA_RESTART;
+  ::sigfillset(&action.sa_mask);
+  for (int i = 0; i < cleanup_signal_count; ++i) {
+    if (taken_over[i]) continue;
+    taken_over[i] = 1;
+    ::sigaction(cleanup_signals[i], &action, &previous_actions[i]);
+    if (previous_actions[i].sa_handler == SIG_IGN) ::sigaction(cleanup_signals[i], &previous_actions[i], nullptr);
+  }
 }

@@ -1,15 +1,66 @@
-// The run's files: plain POSIX descriptors, read and written as raw bytes.
+// The programs' contact with the system: the command line, files, the
+// console and the signals that end a run, with files read and written as
+// raw bytes and names in UTF-8 on every system. file_io.cc holds the POSIX
+// side and file_io_windows.cc the Windows side; nothing else in the programs
+// knows which system it runs on.
 #pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "emit/byte_sink.h"
 #include "layout/byte_source.h"
 
+// The command line as UTF-8 strings: argv as it is on POSIX, the wide command
+// line converted on Windows (whose argv holds only the ANSI code page).
+// Switches standard input and output to binary mode where the system has a
+// text mode. Made once, at the start of main.
+class program_arguments {
+ public:
+  program_arguments(int argc, char* argv[]);
+  program_arguments(const program_arguments&) = delete;
+  program_arguments& operator=(const program_arguments&) = delete;
+
+  int count() const { return static_cast<int>(pointers_.size()) - 1; }
+  // count() strings, then a null pointer, as argv.
+  char** values() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
+
+// The descriptor of standard output.
+int standard_output();
+
+// Whether standard output is a terminal that takes colours: on Windows a
+// console, its escape sequences switched on.
+bool standard_output_is_terminal();
+
+// ---- Files ---------------------------------------------------------------------
+
+// The characters that end a folder's name in a path.
+#ifdef _WIN32
+inline constexpr std::string_view folder_separators = "/\\";
+#else
+inline constexpr std::string_view folder_separators = "/";
+#endif
+
 // Opens `path` for reading; -1 when it cannot be opened or is a directory.
 int open_for_reading(const char* path);
 
-// open(2), close-on-exec, trying again when a signal interrupts it; -1 on
-// failure.
+// open(2) with O_RDONLY or O_WRONLY and O_CREAT, O_EXCL and O_TRUNC: never
+// inherited by other programs, in binary mode, and tried again when a signal
+// interrupts it; -1 on failure, with errno set (EEXIST: O_EXCL found a file).
 int open_file(const char* path, int flags, int mode = 0);
+
+// Closes `fd`; false when the system reports that data may have been lost.
+bool close_file(int fd);
+
+// Removes the file `path`; false when it could not be removed. Safe in a
+// signal handler on POSIX.
+bool remove_file(const char* path);
 
 // Reads a descriptor; a read error counts as the end of the input.
 class fd_byte_source final : public byte_source {
@@ -30,3 +81,59 @@ class fd_byte_sink final : public byte_sink {
  private:
   int fd_;
 };
+
+// ---- What replacing a file needs (programs/output_file.cc) ---------------------
+
+// What a file is, as far as replacing it is concerned.
+struct file_facts {
+  bool regular = false;             // not a folder, FIFO or device
+  bool identified = false;          // `volume` and `index` are known
+  unsigned long long volume = 0;    // with `index`, tells which file it is
+  unsigned long long index = 0;
+  unsigned mode = 0;                // permission bits, where the system has them
+  long owner = -1;
+  long group = -1;
+  bool same_file_as(const file_facts& other) const {
+    return identified && other.identified && volume == other.volume && index == other.index;
+  }
+};
+
+// The facts of the file `path` names, links followed; false with errno set
+// when there is none (ENOENT) or it cannot be told.
+bool facts_of_path(const char* path, file_facts& facts);
+// The facts of the open file `fd`.
+bool facts_of_file(int fd, file_facts& facts);
+// Whether this process may change the existing file `path`.
+bool may_write(const char* path);
+// What `path` stands for once the links in its last part are followed: the
+// name that a replacement must take for the links to stay; empty when that
+// cannot be told.
+std::string follow_links(const std::string& path);
+// Gives the new file `fd` what the system keeps of the old file's owner and
+// permissions, as far as this process may.
+bool take_mode_of(int fd, const file_facts& old);
+// How far the writes to `fd` have got; -1 when it cannot be told.
+long long write_offset(int fd);
+// Cuts the file `fd` to `size` bytes.
+bool cut_file(int fd, long long size);
+// Puts the file `from` in the place of `to`, which it replaces if it exists,
+// in one step.
+bool replace_file(const char* from, const char* to);
+// A number of this process that no other running process has.
+long process_number();
+
+// ---- Signals -----------------------------------------------------------------
+
+// Makes writes to a pipe that nobody reads, and beyond the file-size limit,
+// fail instead of ending the program (SIGPIPE and SIGXFSZ on POSIX; Windows
+// has neither).
+void fail_writes_instead_of_dying();
+
+// From now on, whenever an interruption from outside would end the program
+// (SIGINT, SIGTERM or SIGHUP on POSIX; Ctrl-C, Ctrl-Break or a closed console
+// on Windows), `clean_up` runs first, and then the interruption does what it
+// did before; one that was ignored stays ignored. On POSIX, a signal that has
+// gone back to what it did (after it arrived, or as a handler the program set
+// took it) is taken over again by the next call. `clean_up` is the same in
+// every call, and safe in a signal handler.
+void clean_up_when_interrupted(void (*clean_up)());

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "emit/dos_text_output.h"
 #include "emit/screen_procedure.h"
@@ -15,7 +14,7 @@ namespace {
 
 // Writes one console message; false if standard output refused it.
 bool report(const char* pattern, std::initializer_list<template_arg> args) {
-  fd_byte_sink sink(STDOUT_FILENO);
+  fd_byte_sink sink(standard_output());
   dos_text_output console(sink);
   console.format(pattern, args);
   return console.flush();
@@ -23,7 +22,7 @@ bool report(const char* pattern, std::initializer_list<template_arg> args) {
 
 void close_input(int fd) {
   // Nothing read can be lost by a failed close, so there is nothing to report.
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0) close_file(fd);
 }
 
 void load_grid(layout_grid& grid, int fd) {

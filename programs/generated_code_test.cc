@@ -11,6 +11,7 @@
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
 #include "testing/painted_screen.h"
+#include "testing/program_under_test.h"
 #include "testing/scratch.h"
 #include "testing/tmux.h"
 #include "testing/tool_checks.h"
@@ -20,13 +21,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
+// Runs the generator under test with `args` in `folder`; it must succeed.
+bool run_generator(const char* generator, const std::vector<std::string>& args, const fs::path& folder) {
+  run_options options;
+  options.directory = folder;
+  run_result result = run_under_test(generator, args, options);
+  EXPECT_EQ(result.exit_status, 0) << generator << " failed:\n" << result.output;
+  return result.exit_status == 0;
+}
+
 // Draws `screen` (and `entry`) as shot.scr and shot.ent and generates from
 // them with `generator`.
 bool generate(const fs::path& folder, const char* generator, const std::string& screen,
               const std::optional<std::string>& entry) {
   write_file(folder / "shot.scr", screen);
   if (entry) write_file(folder / "shot.ent", *entry);
-  return run_tool(generator, {"shot"}, folder);
+  return run_generator(generator, {"shot"}, folder);
 }
 
 // ---- Pascal: Free Pascal's crt unit in a tmux pane -------------------------
@@ -178,6 +188,7 @@ struct host_program {
   const char* compiler;
   std::vector<std::string> build_args;
   const char* binary;
+  bool under_test = false;  // a generator that this test target tests, else a tool
   friend void PrintTo(const host_program& h, std::ostream* os) { *os << h.name; }
 };
 
@@ -192,8 +203,8 @@ std::vector<host_program> host_programs() {
   return {
       // The classic generators' output, the fields copied by hand.
       {"pascal", PANELPAS_PATH, {"form"}, "fpc", {"-Mtp", "-FE.", examples + "/pascal/formentry.pas"},
-       "./formentry"},
-      {"c", PANELC_PATH, {"form"}, "gcc", c_build("formentry_c", "formentry.c"), "./formentry_c"},
+       "./formentry", true},
+      {"c", PANELC_PATH, {"form"}, "gcc", c_build("formentry_c", "formentry.c"), "./formentry_c", true},
       // panel generate's, the fields read from its data.
       {"pascal_field_data", panel_path, {"generate", "--lang=pascal", "-o", "formdata.inc", "form"}, "fpc",
        {"-Mtp", "-FE.", examples + "/pascal/fieldentry.pas"}, "./fieldentry"},
@@ -225,7 +236,8 @@ TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
   const std::string screen = read_file(examples / "form.scr");
   write_file(folder / "form.scr", screen);
   write_file(folder / "form.ent", read_file(examples / "form.ent"));
-  ASSERT_TRUE(run_tool(program.generator, program.generate_args, folder.path()));
+  ASSERT_TRUE(program.under_test ? run_generator(program.generator.c_str(), program.generate_args, folder.path())
+                                 : run_tool(program.generator, program.generate_args, folder.path()));
   ASSERT_TRUE(run_tool(compiler, program.build_args, folder.path()));
 
   tmux_pane pane(tmux);
@@ -277,7 +289,7 @@ TEST(host_programs, clang_rejects_the_classic_header_under_werror) {
   scratch_folder folder;
   const fs::path examples = PANEL_EXAMPLES_DIR;
   write_file(folder / "form.scr", read_file(examples / "form.scr"));
-  ASSERT_TRUE(run_tool(PANELC_PATH, {"form"}, folder.path()));
+  ASSERT_TRUE(run_generator(PANELC_PATH, {"form"}, folder.path()));
   run_options options;
   options.directory = folder.path();
   run_result compiled = run_program(

@@ -1,63 +1,29 @@
 #include "programs/output_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <csignal>
 #include <string_view>
 
 #include "programs/file_io.h"
 
 namespace {
 
-// ---- Signals ------------------------------------------------------------------
+// ---- Interruptions ---------------------------------------------------------------
 
-constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int cleanup_signal_count = sizeof cleanup_signals / sizeof cleanup_signals[0];
-
-// The new files a signal must remove, each name complete before it is
-// entered. The handler only reads the table.
+// The new files an interruption must remove, each name complete before it is
+// entered. The cleanup only reads the table.
 constexpr int max_pending = 4;
 std::atomic<const char*> pending[max_pending];
 
-// What each cleanup signal did before the handler took it over, and whether
-// the handler still has it.
-struct sigaction previous_actions[cleanup_signal_count];
-volatile std::sig_atomic_t taken_over[cleanup_signal_count];
-
-extern "C" void remove_pending_and_die(int signal) {
+void remove_pending() {
   for (std::atomic<const char*>& slot : pending) {
     const char* name = slot.load();
-    if (name != nullptr) ::unlink(name);
-  }
-  // Back to what the signal did before, which happens once this returns.
-  for (int i = 0; i < cleanup_signal_count; ++i) {
-    if (cleanup_signals[i] != signal) continue;
-    taken_over[i] = 0;
-    ::sigaction(signal, &previous_actions[i], nullptr);
-  }
-  ::raise(signal);
-}
-
-// Once taken over, a signal stays so: with no new file pending, the handler
-// does just what the signal did before. One that was ignored stays ignored.
-void take_over_signals() {
-  struct sigaction action = {};
-  action.sa_handler = remove_pending_and_die;
-  // Where the signal did not end the program, what it interrupted goes on.
-  action.sa_flags = SA_RESTART;
-  ::sigfillset(&action.sa_mask);
-  for (int i = 0; i < cleanup_signal_count; ++i) {
-    if (taken_over[i]) continue;
-    taken_over[i] = 1;
-    ::sigaction(cleanup_signals[i], &action, &previous_actions[i]);
-    if (previous_actions[i].sa_handler == SIG_IGN) ::sigaction(cleanup_signals[i], &previous_actions[i], nullptr);
+    if (name != nullptr) remove_file(name);
   }
 }
 
@@ -67,7 +33,7 @@ bool enter_pending(const char* path) {
   for (std::atomic<const char*>& slot : pending) {
     const char* empty = nullptr;
     if (slot.compare_exchange_strong(empty, path)) {
-      take_over_signals();
+      clean_up_when_interrupted(remove_pending);
       return true;
     }
   }
@@ -85,7 +51,7 @@ void take_out_pending(const char* path) {
 
 // The folder part of `path` with its slash, "" for a name without one.
 std::string_view folder_of(std::string_view path) {
-  std::size_t slash = path.rfind('/');
+  std::size_t slash = path.find_last_of(folder_separators);
   return slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
 }
 
@@ -96,7 +62,7 @@ std::string_view folder_of(std::string_view path) {
 bool name_new_file(char (&name)[PATH_MAX], std::string_view target, int attempt) {
   std::string_view folder = folder_of(target);
   char numbers[32];
-  char* end = std::to_chars(numbers, numbers + 12, ::getpid()).ptr;
+  char* end = std::to_chars(numbers, numbers + 20, process_number()).ptr;
   *end++ = '-';
   end = std::to_chars(end, numbers + sizeof numbers, attempt).ptr;
   const std::string_view parts[] = {folder, ".", target.substr(folder.size(), 200), ".",
@@ -110,47 +76,15 @@ bool name_new_file(char (&name)[PATH_MAX], std::string_view target, int attempt)
   return true;
 }
 
-// The name that `path` stands for once the symbolic links in its last part
-// are followed: what a rename must replace for the links to stay. Empty when
-// that cannot be told.
-std::string resolve_links(std::string path) {
-  char target[PATH_MAX];
-  for (int hops = 0; hops < 40; ++hops) {
-    ssize_t size = ::readlink(path.c_str(), target, sizeof target);
-    if (size < 0) return errno == EINVAL || errno == ENOENT ? path : "";
-    if (size == sizeof target) return "";
-    std::string_view next(target, static_cast<std::size_t>(size));
-    path = next.front() == '/' ? std::string(next) : std::string(folder_of(path)).append(next);
-  }
-  return "";
-}
-
-bool is_one_of(const struct stat& file, std::initializer_list<int> fds) {
+bool is_one_of(const file_facts& file, std::initializer_list<int> fds) {
   for (int fd : fds) {
-    struct stat input;
-    if (fd >= 0 && ::fstat(fd, &input) == 0 && input.st_dev == file.st_dev && input.st_ino == file.st_ino)
-      return true;
+    file_facts input;
+    if (fd >= 0 && facts_of_file(fd, input) && input.same_file_as(file)) return true;
   }
   return false;
 }
 
-// Gives the new file `fd` the mode of the file it replaces, and its owner
-// and group where the system lets this process do so.
-bool keep_owner_and_mode(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Another owner is for root to give: the file becomes this user's.
-  }
-  return ::fchmod(fd, old.st_mode & 0777) == 0;
-}
-
 }  // namespace
-
-void fail_writes_instead_of_dying() {
-  struct sigaction ignore = {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGPIPE, &ignore, nullptr);
-  ::sigaction(SIGXFSZ, &ignore, nullptr);
-}
 
 bool output_file::checked_sink::write(const char* bytes, std::size_t size) {
   failed = failed || fd < 0 || !fd_byte_sink(fd).write(bytes, size);
@@ -160,21 +94,21 @@ bool output_file::checked_sink::write(const char* bytes, std::size_t size) {
 output_file::~output_file() { abandon(); }
 
 output_opening output_file::prepare(const char* path, std::initializer_list<int> inputs) {
-  struct stat status;
-  if (::stat(path, &status) != 0) {
+  file_facts status;
+  if (!facts_of_path(path, status)) {
     if (errno != ENOENT) return output_opening::cannot_create;
     method_ = method::replace;
-    return open_replacement(resolve_links(path), nullptr) ? output_opening::ready
-                                                          : output_opening::cannot_create;
+    return open_replacement(follow_links(path), nullptr) ? output_opening::ready
+                                                         : output_opening::cannot_create;
   }
   if (is_one_of(status, inputs)) return output_opening::same_as_input;
-  if (!S_ISREG(status.st_mode)) {
+  if (!status.regular) {
     method_ = method::direct;
     sink_.fd = open_file(path, O_WRONLY | O_TRUNC);
-  } else if (::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) {
+  } else if (!may_write(path)) {
     // A file that may not be written may not be replaced either.
     return output_opening::cannot_create;
-  } else if (open_replacement(resolve_links(path), &status)) {
+  } else if (open_replacement(follow_links(path), &status)) {
     method_ = method::replace;
   } else {
     method_ = method::in_place;
@@ -183,7 +117,7 @@ output_opening output_file::prepare(const char* path, std::initializer_list<int>
   return sink_.fd >= 0 ? output_opening::ready : output_opening::cannot_create;
 }
 
-bool output_file::open_replacement(const std::string& target, const struct stat* old) {
+bool output_file::open_replacement(const std::string& target, const file_facts* old) {
   if (target.empty()) return false;
   for (int attempt = 0; attempt < 100 && name_new_file(new_path_, target, attempt); ++attempt) {
     if (!enter_pending(new_path_)) return false;
@@ -191,7 +125,7 @@ bool output_file::open_replacement(const std::string& target, const struct stat*
     if (fd >= 0) {
       target_ = target;
       sink_.fd = fd;
-      if (old != nullptr && !keep_owner_and_mode(fd, *old)) sink_.failed = true;
+      if (old != nullptr && !take_mode_of(fd, *old)) sink_.failed = true;
       return true;
     }
     bool taken = errno == EEXIST;
@@ -211,20 +145,20 @@ bool output_file::finish(bool keep) {
   if (method_ == method::in_place) {
     // Every write went on from the start of the file, so the offset tells
     // how much of the old content has been written over.
-    off_t end = ::lseek(sink_.fd, 0, SEEK_CUR);
-    ok = ok && end >= 0 && ::ftruncate(sink_.fd, end) == 0;
+    long long end = write_offset(sink_.fd);
+    ok = ok && end >= 0 && cut_file(sink_.fd, end);
     // That cannot be undone, but a file cut to nothing cannot be mistaken
     // for a complete one.
-    if (!ok && end != 0 && ::ftruncate(sink_.fd, 0) != 0) {
+    if (!ok && end != 0 && !cut_file(sink_.fd, 0)) {
       // Nothing more can be done for it.
     }
   }
-  ok = ::close(sink_.fd) == 0 && ok;
+  ok = close_file(sink_.fd) && ok;
   sink_ = {};
   if (method_ == method::replace) {
     // A signal after the rename finds no new file left to remove.
-    ok = ok && ::rename(new_path_, target_.c_str()) == 0;
-    if (!ok) ::unlink(new_path_);
+    ok = ok && replace_file(new_path_, target_.c_str());
+    if (!ok) remove_file(new_path_);
     take_out_pending(new_path_);
   }
   return ok;

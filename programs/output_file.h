@@ -9,13 +9,7 @@
 #include <string>
 
 #include "emit/byte_sink.h"
-
-struct stat;
-
-// Makes writes to a pipe or FIFO that nobody reads, and writes beyond the
-// file-size limit, fail with an error instead of killing the process: SIGPIPE
-// and SIGXFSZ are ignored from then on. Call it once, first in a run.
-void fail_writes_instead_of_dying();
+#include "programs/file_io.h"
 
 enum class output_opening {
   ready,          // sink() takes the bytes
@@ -84,7 +78,7 @@ class output_file final {
 
   // Makes the new file beside `target`, with the owner and mode of `old`
   // when there is an old file; false if no new file can be made there.
-  bool open_replacement(const std::string& target, const struct stat* old);
+  bool open_replacement(const std::string& target, const file_facts* old);
   bool finish(bool keep);
 
   method method_ = method::direct;

@@ -16,12 +16,14 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "programs/output_file.h"
 #include "testing/program_cases.h"
+#include "testing/program_under_test.h"
 #include "testing/scratch.h"
 
 namespace {
@@ -262,6 +264,23 @@ const output_case output_cases[] = {
 
 bool reads_screen_from_fifo(const output_case& c) { return c.meanwhile != nullptr; }
 
+// Why a case has no Windows counterpart, or nullptr where it has one.
+const char* not_on_windows(const output_case& c) {
+#ifdef PANEL_WINDOWS_PROGRAMS
+  const std::string_view name = c.name;
+  if (c.signal_sent != 0)
+    return "Windows has no SIGINT, SIGTERM or SIGHUP; Ctrl-C reaches a console program as a console event, "
+           "which this suite cannot send under Wine";
+  if (name == "replaced_output_keeps_its_mode")
+    return "Windows files have no permission bits: the new file gets what its folder gives";
+  if (name == "link_kept_and_its_file_replaced")
+    return "a rename over a symbolic link replaces the link on Windows, and Wine shows no Unix link as one";
+  if (name == "fifo_reader_goes_away") return "Windows has no FIFOs";
+#endif
+  (void)c;
+  return nullptr;
+}
+
 class output_replacement : public ::testing::TestWithParam<std::tuple<program_case, output_case>> {
  protected:
   const program_case& program() const { return std::get<0>(GetParam()); }
@@ -295,6 +314,7 @@ class output_replacement : public ::testing::TestWithParam<std::tuple<program_ca
 
 TEST_P(output_replacement, leaves_every_file_whole) {
   const output_case& c = test_case();
+  if (const char* reason = not_on_windows(c)) GTEST_SKIP() << reason;
   write_file(folder / "form.ent", entry_bytes);
   if (reads_screen_from_fifo(c)) {
     ASSERT_EQ(::mkfifo((folder / "form.scr").c_str(), 0644), 0);
@@ -310,12 +330,12 @@ TEST_P(output_replacement, leaves_every_file_whole) {
   options.stdout_closed = c.stdout_closed;
   std::vector<std::string> args;
   if (c.with_name) args.push_back("form");
-  running_program child = start_program(program().path, args, options);
+  running_program child = start_under_test(program().path, args, options);
   if (c.meanwhile != nullptr && !c.meanwhile(folder.path(), out(), child.pid(), c.signal_sent)) {
     ::kill(child.pid(), SIGKILL);
     ADD_FAILURE() << "the program never read its screen";
   }
-  run_result result = child.wait();
+  run_result result = result_under_test(program().path, child.wait());
 
   EXPECT_EQ(result.output, expected_message());
   EXPECT_EQ(result.exit_status, c.exit_status);
@@ -330,6 +350,8 @@ INSTANTIATE_TEST_SUITE_P(programs, output_replacement,
                          });
 
 // ---- The library on its own ------------------------------------------------
+
+#ifndef PANEL_WINDOWS_PROGRAMS  // this build's library, not the Windows programs
 
 TEST(output_file, left_uncommitted_leaves_nothing_behind) {
   scratch_folder folder;
@@ -383,6 +405,7 @@ TEST(output_file, devices_are_written_directly) {
   EXPECT_TRUE(output.commit());
   EXPECT_FALSE(output.commit());
 }
+#endif
 
 // ---- Runs at once ------------------------------------------------------------
 
@@ -399,7 +422,7 @@ TEST_P(concurrent_runs, never_show_a_half_written_file) {
   auto runs = [&] {
     run_options options;
     options.directory = folder.path();
-    for (int i = 0; i < 40; ++i) failed_runs += run_program(GetParam().path, {"form"}, options).exit_status != 0;
+    for (int i = 0; i < 40; ++i) failed_runs += run_under_test(GetParam().path, {"form"}, options).exit_status != 0;
     --running;
   };
   std::thread first(runs), second(runs);

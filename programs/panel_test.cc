@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_under_test.h"
 #include "testing/scratch.h"
 
 namespace {
 
 using testing_support::run_options;
-using testing_support::run_program;
+using testing_support::run_under_test;
 using testing_support::run_result;
 using testing_support::scratch_folder;
 
-run_result panel(const std::vector<std::string>& args) {
+run_result panel(const std::vector<std::string>& args, run_options options = {}) {
   scratch_folder folder;
-  run_options options;
   options.directory = folder.path();
-  return run_program(PANEL_PATH, args, options);
+  return run_under_test(PANEL_PATH, args, options);
 }
 
 TEST(panel, help_lists_every_command_and_exits_0) {
@@ -31,6 +31,19 @@ TEST(panel, help_lists_every_command_and_exits_0) {
     EXPECT_NE(result.output.find("Usage: panel [OPTIONS] SUBCOMMAND"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("help "), std::string::npos) << result.output;
   }
+}
+
+TEST(panel, help_names_the_commands_that_need_a_posix_terminal) {
+  run_result help = panel({"--help"});
+  EXPECT_NE(help.output.find("\nNeeding a POSIX terminal, and so not in panel for Windows: run, paint.\n"),
+            std::string::npos)
+      << help.output;
+#ifdef PANEL_WINDOWS_PROGRAMS
+  EXPECT_EQ(help.output.find("\n  run "), std::string::npos) << help.output;
+  EXPECT_EQ(panel({"run", "./main"}).exit_status, 2);
+#else
+  EXPECT_NE(help.output.find("\n  run "), std::string::npos) << help.output;
+#endif
 }
 
 // `panel --help` lists each command on one line: its name and a summary
@@ -49,7 +62,11 @@ TEST(panel, help_gives_each_command_one_short_line) {
     EXPECT_TRUE(std::islower(static_cast<unsigned char>(line[summary]))) << line;
     EXPECT_NE(line.back(), '.') << line;
   }
+#ifdef PANEL_WINDOWS_PROGRAMS
+  EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "help"}));
+#else
   EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "run", "paint", "help"}));
+#endif
   // The whole story of generate is in its own help.
   run_result generate = panel({"generate", "--help"});
   EXPECT_NE(generate.output.find("Exit status: 0 when the file was written"), std::string::npos)
@@ -85,19 +102,19 @@ TEST(panel, usage_errors_exit_2_with_one_line_on_standard_error) {
       {{"show"}, "panel: NAME is required; see 'panel show --help'\n"},
       {{"check", "a", "--bogus"},
        "panel: the following argument was not expected: --bogus; see 'panel check --help'\n"},
-      {{"run"}, "panel: PROGRAM is required; see 'panel run --help'\n"},
-      {{"paint", "a", "b"}, "panel: the following argument was not expected: b; see 'panel paint --help'\n"},
+      {{"generate", "--lang=c"}, "panel: NAME is required; see 'panel generate --help'\n"},
+      {{"show", "a", "b"}, "panel: the following argument was not expected: b; see 'panel show --help'\n"},
   };
   for (const auto& c : cases) {
-    scratch_folder folder;
     run_options options;
-    options.directory = folder.path();
-    options.stderr_path = (folder / "stderr").string();
-    run_result result = run_program(PANEL_PATH, c.args, options);
+    options.capture_errors = true;
+    run_result result = panel(c.args, options);
     std::string shown = c.args.empty() ? "no argument" : c.args.back();
     EXPECT_EQ(result.exit_status, 2) << shown;
     EXPECT_EQ(result.output, "") << shown;
-    EXPECT_EQ(testing_support::read_file(folder / "stderr"), c.message) << shown;
+    std::string errors = result.errors;
+    std::erase(errors, '\r');
+    EXPECT_EQ(errors, c.message) << shown;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "testing/program_cases.h"
+#include "testing/program_under_test.h"
 #include "testing/scratch.h"
 
 namespace {
@@ -22,7 +23,7 @@ using testing_support::program_case;
 using testing_support::program_cases;
 using testing_support::read_file;
 using testing_support::run_options;
-using testing_support::run_program;
+using testing_support::run_under_test;
 using testing_support::run_result;
 using testing_support::scratch_folder;
 using testing_support::screen_bytes;
@@ -32,7 +33,7 @@ class program_run : public ::testing::TestWithParam<program_case> {
  protected:
   run_result run(const std::vector<std::string>& args, run_options options = {}) {
     options.directory = folder.path();
-    return run_program(GetParam().path, args, options);
+    return run_under_test(GetParam().path, args, options);
   }
   std::string output_name(const std::string& stem) const { return stem + GetParam().extension; }
   void draw(const std::string& stem, bool with_entry = true) {
@@ -137,6 +138,67 @@ TEST_P(program_run, name_longer_than_the_system_allows_cannot_be_opened) {
   EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
+TEST_P(program_run, names_in_any_language_are_their_utf8_bytes) {
+  // Latin-1 and Cyrillic letters, in a file name and in a folder's.
+  for (const std::string stem : {"caf\xC3\xA9", "\xD0\xB6\xD0\xB8\xD0\xB2",
+                                 "\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/Gr\xC3\xBC\xC3\x9F" "e"}) {
+    fs::create_directories((folder / stem).parent_path());
+    draw(stem);
+    run_result result = run({stem});
+    EXPECT_EQ(result.output, output_name(stem) + " has been written.\r\n");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_file(folder / output_name(stem)), GetParam().expected(stem, true));
+  }
+}
+
+#ifdef PANEL_WINDOWS_PROGRAMS
+TEST_P(program_run, backslash_separates_folders_on_windows) {
+  fs::create_directory(folder / "sub");
+  draw("sub/form");
+  run_result result = run({"sub\\form"});
+  EXPECT_EQ(result.output, output_name("sub\\form") + " has been written.\r\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(folder / output_name("sub/form")), GetParam().expected("sub\\form", true));
+}
+
+TEST_P(program_run, a_device_name_cannot_name_a_screen_on_windows) {
+  // Windows takes these for devices in any folder and with any extension;
+  // the files of these names in the folder are never reached.
+  for (const std::string stem : {"NUL", "con", "Aux", "PRN", "COM1", "lpt9", "nul.form", "sub/CON",
+                                 "CONOUT$", "NUL "}) {
+    fs::create_directories((folder / stem).parent_path());
+    draw(stem);
+    run_result result = run({stem});
+    EXPECT_EQ(result.output, "Not able to open " + stem + ".scr,\r\n");
+    EXPECT_EQ(result.exit_status, 1) << stem;
+    EXPECT_FALSE(fs::exists(folder / output_name(stem))) << stem;
+  }
+  // Only the name itself is kept: these are files.
+  for (const std::string stem : {"NULL", "console", "COM10", "LPT", "form.nul"}) {
+    draw(stem);
+    EXPECT_EQ(run({stem}).exit_status, 0) << stem;
+    EXPECT_EQ(read_file(folder / output_name(stem)), GetParam().expected(stem, true));
+  }
+}
+#else
+TEST_P(program_run, backslash_is_part_of_a_posix_file_name) {
+  fs::create_directory(folder / "sub");
+  draw("sub/form");
+  draw("sub\\form", false);
+  EXPECT_EQ(run({"sub\\form"}).exit_status, 0);
+  EXPECT_EQ(read_file(folder / output_name("sub\\form")), GetParam().expected("sub\\form", false));
+  EXPECT_FALSE(fs::exists(folder / output_name("sub/form")));
+}
+
+TEST_P(program_run, windows_device_names_are_plain_files_on_posix) {
+  for (const std::string stem : {"NUL", "con", "COM1"}) {
+    draw(stem);
+    EXPECT_EQ(run({stem}).exit_status, 0) << stem;
+    EXPECT_EQ(read_file(folder / output_name(stem)), GetParam().expected(stem, true));
+  }
+}
+#endif
+
 TEST_P(program_run, output_that_cannot_be_created_is_reported) {
   draw("form");
   fs::create_directory(folder / output_name("form"));
@@ -202,6 +264,20 @@ TEST_P(program_run, shipped_example_gives_the_shipped_output) {
   EXPECT_EQ(run({"form"}).exit_status, 0);
   EXPECT_EQ(read_file(folder / output_name("form")), read_file(examples / output_name("form")));
 }
+
+#ifdef PANEL_WINDOWS_PROGRAMS
+// A program that Wine cannot start fails the test with Wine's message; it
+// never passes for a program's exit status.
+TEST(emulator, failure_to_start_is_reported_with_wines_message) {
+  scratch_folder folder;
+  try {
+    run_under_test((folder / "missing.exe").string(), {"form"});
+    ADD_FAILURE() << "no failure reported";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_NE(std::string(failure.what()).find("wine: "), std::string::npos) << failure.what();
+  }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(programs, program_run,
                          ::testing::ValuesIn(program_cases),

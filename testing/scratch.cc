@@ -1,8 +1,8 @@
 #include "testing/scratch.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <signal.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -20,19 +20,6 @@ scratch_folder::scratch_folder() {
 scratch_folder::~scratch_folder() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 namespace {
@@ -67,15 +54,17 @@ child_plan plan_child(const std::string& program, const std::vector<std::string>
   return plan;
 }
 
-[[noreturn]] void exec_child(const child_plan& plan, const run_options& options, int output_fd) {
+[[noreturn]] void exec_child(const child_plan& plan, const run_options& options, int output_fd,
+                             int error_fd) {
   for (int number : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) ::signal(number, SIG_DFL);
   sigset_t none;
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   if (::dup2(output_fd, STDOUT_FILENO) < 0) ::_exit(126);
+  if (error_fd >= 0 && ::dup2(error_fd, STDERR_FILENO) < 0) ::_exit(126);
   if (!options.stderr_path.empty()) {
-    int error_fd = ::open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (error_fd < 0 || ::dup2(error_fd, STDERR_FILENO) < 0) ::_exit(126);
+    int path_fd = ::open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (path_fd < 0 || ::dup2(path_fd, STDERR_FILENO) < 0) ::_exit(126);
   }
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
   if (options.file_size_limit >= 0) {
@@ -118,16 +107,21 @@ running_program start_program(const std::string& program, const std::vector<std:
     output_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (output_fd < 0) throw std::runtime_error("cannot open " + options.stdout_path);
   }
+  // Standard error goes to a file, read when the child is done, so that
+  // neither pipe can fill while the other is read.
+  std::FILE* errors = options.capture_errors ? std::tmpfile() : nullptr;
+  if (options.capture_errors && errors == nullptr) throw std::runtime_error("tmpfile failed");
   child_plan plan = plan_child(program, args, options);
   pid_t child = ::fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) exec_child(plan, options, output_fd);
+  if (child == 0) exec_child(plan, options, output_fd, errors != nullptr ? ::fileno(errors) : -1);
   ::close(output_fd);
-  return running_program(child, pipe_fds[0]);
+  return running_program(child, pipe_fds[0], errors);
 }
 
 running_program::~running_program() {
   if (!waited_) wait();
+  if (errors_ != nullptr) std::fclose(errors_);
 }
 
 run_result running_program::wait() {
@@ -143,6 +137,12 @@ run_result running_program::wait() {
   if (::waitpid(pid_, &status, 0) == pid_) {
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  }
+  if (errors_ != nullptr) {
+    std::rewind(errors_);
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, errors_)) > 0) result.errors.append(buffer, count);
   }
   waited_ = true;
   return result;

@@ -1,12 +1,16 @@
 // Helpers for tests that run the real programs: a scratch folder, whole-file
-// reads and writes, and a child process with its output captured.
+// reads and writes (testing/files.h), and a child process with its output
+// captured. POSIX only.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "testing/files.h"
 
 namespace testing_support {
 
@@ -26,9 +30,6 @@ class scratch_folder {
   std::filesystem::path path_;
 };
 
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& bytes);
-
 struct run_options {
   std::filesystem::path directory;  // where the child runs
   std::string stdout_path;          // empty: capture standard output
@@ -36,12 +37,14 @@ struct run_options {
   bool stdout_closed = false;       // standard output is a pipe nobody reads
   long file_size_limit = -1;        // RLIMIT_FSIZE in bytes; -1 leaves it
   std::vector<std::string> environment;  // NAME=value pairs set in the child
+  bool capture_errors = false;      // capture standard error too
 };
 
 struct run_result {
   int exit_status = -1;  // -1 when the child did not exit normally
   int signal = 0;        // the signal that ended the child, 0 if it exited
   std::string output;    // captured standard output
+  std::string errors;    // captured standard error, when asked for
 };
 
 // A child that runs while the test goes on; wait() collects it. The child
@@ -50,7 +53,9 @@ struct run_result {
 // whatever the test process itself ignores.
 class running_program {
  public:
-  running_program(pid_t pid, int output_fd) : pid_(pid), output_fd_(output_fd) {}
+  // `errors`, when not null, is the file that receives its standard error.
+  running_program(pid_t pid, int output_fd, std::FILE* errors = nullptr)
+      : pid_(pid), output_fd_(output_fd), errors_(errors) {}
   running_program(const running_program&) = delete;
   running_program& operator=(const running_program&) = delete;
   ~running_program();
@@ -62,6 +67,7 @@ class running_program {
  private:
   pid_t pid_;
   int output_fd_;  // the read end of its standard output, or -1
+  std::FILE* errors_;
   bool waited_ = false;
 };
 

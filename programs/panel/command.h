@@ -29,6 +29,10 @@ struct command {
 // Every command, in the order `panel --help` lists them.
 std::span<const command> commands();
 
+// The names of the commands that drive a POSIX terminal: panel for Windows
+// leaves them out, and `panel --help` says so on every system.
+std::span<const char* const> posix_terminal_commands();
+
 // Runs `panel` with its command line; returns the exit status.
 int run_panel(int argc, const char* const argv[]);
 

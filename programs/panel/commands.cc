@@ -6,8 +6,10 @@ namespace panel {
 command_runner declare_check(CLI::App& app);
 command_runner declare_generate(CLI::App& app);
 command_runner declare_help(CLI::App& app);
+#ifndef _WIN32
 command_runner declare_paint(CLI::App& app);
 command_runner declare_run(CLI::App& app);
+#endif
 command_runner declare_show(CLI::App& app);
 
 namespace {
@@ -17,14 +19,22 @@ const command table[] = {
     {"check", "tell what will go wrong when the generators turn a drawing into code",
      declare_check},
     {"generate", "write Pascal or C that paints the screen exactly as drawn", declare_generate},
+// The commands that drive a POSIX terminal have no row in the Windows build;
+// each is also named in posix_terminal_table.
+#ifndef _WIN32
     {"run", "run a DOS program on a terminal of its own, its code page 437 shown in UTF-8",
      declare_run},
     {"paint", "draw the screen and mark its fields in the terminal", declare_paint},
+#endif
     {"help", "show the help of panel or of one of its commands", declare_help},
 };
+
+const char* const posix_terminal_table[] = {"run", "paint"};
 
 }  // namespace
 
 std::span<const command> commands() { return table; }
+
+std::span<const char* const> posix_terminal_commands() { return posix_terminal_table; }
 
 }  // namespace panel

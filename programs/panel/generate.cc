@@ -1,8 +1,6 @@
 // panel generate --lang=pascal|c [OPTIONS] NAME: a procedure that paints the
 // screen cell for cell as drawn, in code that compiles whatever the drawing
 // holds, with the fields as data.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -116,8 +114,8 @@ struct input_files {
   input_files& operator=(const input_files&) = delete;
   ~input_files() {
     // Nothing read can be lost by a failed close.
-    if (screen >= 0) ::close(screen);
-    if (entry >= 0) ::close(entry);
+    if (screen >= 0) close_file(screen);
+    if (entry >= 0) close_file(entry);
   }
 };
 
@@ -151,8 +149,8 @@ bool commit(output_file& file, const std::string& path) {
 int write_outputs(const std::string& output, std::string_view code, const std::string& depfile,
                   std::string_view rule, const input_files& inputs) {
   if (output == "-") {
-    fd_byte_sink standard_output(STDOUT_FILENO);
-    if (standard_output.write(code.data(), code.size())) return exit_ok;
+    fd_byte_sink console(standard_output());
+    if (console.write(code.data(), code.size())) return exit_ok;
     return fail(command_name, "cannot write the code to standard output");
   }
   output_file code_file;

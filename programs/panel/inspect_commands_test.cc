@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testing/scratch.h"
+#include "testing/tmux.h"
 
 namespace {
 
@@ -82,6 +83,32 @@ TEST_F(drawing, the_readme_shows_the_real_picture_of_the_example) {
   ASSERT_NE(start, std::string::npos);
   start += opening.size();
   EXPECT_EQ(readme.substr(start, readme.find("```\n", start) - start), panel({"show", "form"}).output);
+}
+
+// On a terminal the fields are highlighted (reverse video) and control
+// bytes shown in red, unless NO_COLOR is set.
+TEST_F(drawing, show_colors_on_a_terminal_unless_no_color) {
+  std::string tmux = testing_support::find_program("tmux");
+  if (tmux.empty()) GTEST_SKIP() << "tmux is not installed";
+  draw("form.scr", crlf_lines({"  Name: \x01"}));
+  draw("form.ent", crlf_lines({"  Name: \x01 ____"}));
+  for (bool no_color : {false, true}) {
+    // A server of its own for each run: the last one may still be going away.
+    testing_support::tmux_pane pane(tmux,
+                                    testing_support::tmux_server_name() + (no_color ? "n" : "c"));
+    std::string command = std::string(no_color ? "NO_COLOR=1 " : "") + PANEL_PATH +
+                          " show --ignore=control-byte form; " +
+                          testing_support::end_marker_command(70);
+    ASSERT_TRUE(pane.start(folder_.path(), 100, 72, command));
+    ASSERT_TRUE(pane.wait_for_end_marker(70)) << pane.capture();
+    std::string shown = pane.tmux({"capture-pane", "-p", "-e", "-t", "test"}).output;
+    SCOPED_TRACE(shown);
+    std::size_t row = shown.find(" 1│  Name: ");
+    ASSERT_NE(row, std::string::npos);
+    std::string line = shown.substr(row, shown.find('\n', row) - row);
+    EXPECT_EQ(line.find("\x1b[7m") != std::string::npos, !no_color);
+    EXPECT_EQ(line.find("\x1b[31m") != std::string::npos, !no_color);
+  }
 }
 
 TEST_F(drawing, check_names_each_problem_at_its_place) {

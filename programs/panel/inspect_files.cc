@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <unistd.h>
 
 #include "programs/file_io.h"
 #include "programs/panel/screen_files.h"
@@ -24,7 +23,7 @@ bool load_file(const std::string& path, inspect::layout_file& file, std::string&
   fd_byte_source source(fd);
   inspect::load_layout_file(file, source);
   // Nothing read can be lost by a failed close.
-  ::close(fd);
+  close_file(fd);
   return true;
 }
 
@@ -75,7 +74,7 @@ std::string findings_text(const std::vector<inspect::finding>& findings) {
 }
 
 bool write_output(std::string_view text, std::string_view command) {
-  fd_byte_sink out(STDOUT_FILENO);
+  fd_byte_sink out(standard_output());
   if (out.write(text.data(), text.size())) return true;
   std::cerr << "panel " << command << ": cannot write standard output: " << std::strerror(errno)
             << "\n";

@@ -54,7 +54,13 @@ int run_panel(int argc, const char* const argv[]) {
   app.set_version_flag("--version", "panel " PANEL_VERSION, "show the version and stop");
   app.require_subcommand(1);
   app.fallthrough(false);
-  app.footer("Run 'panel COMMAND --help' for the options of one command.");
+  std::string footer = "Run 'panel COMMAND --help' for the options of one command.";
+  std::string posix_only;
+  for (const char* name : posix_terminal_commands())
+    posix_only += std::string(posix_only.empty() ? "" : ", ") + name;
+  if (!posix_only.empty())
+    footer += "\nNeeding a POSIX terminal, and so not in panel for Windows: " + posix_only + ".";
+  app.footer(footer);
   std::vector<command_runner> runners;
   std::vector<CLI::App*> subs;
   for (const command& c : commands()) {

@@ -4,10 +4,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "inspect/picture.h"
 #include "layout/data_fields.h"
+#include "programs/file_io.h"
 #include "programs/panel/command.h"
 #include "programs/panel/inspect_files.h"
 
@@ -25,7 +25,7 @@ struct show_settings {
 bool use_color(const std::string& choice) {
   if (choice != "auto") return choice == "always";
   const char* no_color = std::getenv("NO_COLOR");
-  return ::isatty(STDOUT_FILENO) == 1 && (no_color == nullptr || *no_color == '\0');
+  return standard_output_is_terminal() && (no_color == nullptr || *no_color == '\0');
 }
 
 std::string show_text(const layout_pair& layout, const show_settings& settings) {

@@ -1,0 +1,279 @@
+// The Windows side of file_io.h, for the C runtime of MinGW-w64 (and MSVC):
+// every descriptor in binary mode, so that no line end is changed and no
+// Ctrl-Z ends a file, and every name converted from UTF-8 to the wide
+// characters that the system's file names are made of.
+#include "programs/file_io.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <shellapi.h>
+
+namespace {
+
+std::string utf8_from_wide(const wchar_t* wide) {
+  int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+  text.pop_back();  // the terminating zero
+  return text;
+}
+
+// The wide form of a UTF-8 name; empty when it is not valid UTF-8, and so
+// names no file.
+std::wstring wide_from_utf8(const char* text) {
+  int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, wide.data(), size);
+  wide.pop_back();
+  return wide;
+}
+
+bool same_letters(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+// Whether the system takes `path` for a device, whatever folder it names:
+// its last part, up to the first dot or colon and without trailing blanks,
+// is one of the names that DOS kept for devices. Such a name never reaches
+// a file, and opening COM1 or AUX can wait for ever.
+bool names_a_device(std::string_view path) {
+  std::size_t slash = path.find_last_of(folder_separators);
+  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  base = base.substr(0, base.find_first_of(".:"));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    if (same_letters(base, device)) return true;
+  if (base.size() < 4 || !(same_letters(base.substr(0, 3), "COM") || same_letters(base.substr(0, 3), "LPT")))
+    return false;
+  std::string_view number = base.substr(3);
+  // A digit, or the superscripts 1, 2 and 3 in UTF-8.
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
+         number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+// The errno value nearest to the system's last error.
+int errno_from_last_error() {
+  switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    default:
+      return EACCES;
+  }
+}
+
+// Opens `path` with CreateFileW. Every file is shared for deleting too, so
+// that the cleanup after Ctrl-C can remove a new file that is still open.
+HANDLE open_handle(const char* path, DWORD access, DWORD disposition, DWORD flags = 0) {
+  std::wstring wide = wide_from_utf8(path);
+  if (wide.empty() || names_a_device(path)) {
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  return ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+}
+
+bool fill_facts(HANDLE handle, file_facts& facts) {
+  facts = {};
+  // A device or a pipe has no place on a volume: it is there, but no file.
+  if (::GetFileType(handle) != FILE_TYPE_DISK) return true;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!::GetFileInformationByHandle(handle, &information)) return false;
+  facts.regular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  facts.identified = true;
+  facts.volume = information.dwVolumeSerialNumber;
+  facts.index = (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
+                information.nFileIndexLow;
+  return true;
+}
+
+BOOL WINAPI on_console_event(DWORD);
+void (*volatile cleanup_function)() = nullptr;
+
+BOOL WINAPI on_console_event(DWORD) {
+  if (cleanup_function != nullptr) cleanup_function();
+  return FALSE;  // on to the next handler, by default the end of the program
+}
+
+}  // namespace
+
+program_arguments::program_arguments(int argc, char* argv[]) {
+  for (int fd = 0; fd <= 2; ++fd) ::_setmode(fd, _O_BINARY);
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide != nullptr) {
+    for (int i = 0; i < count; ++i) strings_.push_back(utf8_from_wide(wide[i]));
+    ::LocalFree(wide);
+  } else {
+    strings_.assign(argv, argv + argc);
+  }
+  for (std::string& text : strings_) pointers_.push_back(text.data());
+  pointers_.push_back(nullptr);
+}
+
+int standard_output() { return 1; }
+
+bool standard_output_is_terminal() {
+  HANDLE console = reinterpret_cast<HANDLE>(::_get_osfhandle(1));
+  DWORD mode = 0;
+  return console != INVALID_HANDLE_VALUE && ::GetConsoleMode(console, &mode) &&
+         ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
+// ---- Files ---------------------------------------------------------------------
+
+int open_file(const char* path, int flags, int) {
+  DWORD access = (flags & O_ACCMODE) == O_RDONLY ? GENERIC_READ : GENERIC_WRITE;
+  DWORD disposition = OPEN_EXISTING;
+  if ((flags & O_CREAT) && (flags & O_EXCL)) {
+    disposition = CREATE_NEW;
+  } else if (flags & O_CREAT) {
+    disposition = flags & O_TRUNC ? CREATE_ALWAYS : OPEN_ALWAYS;
+  }
+  HANDLE handle = open_handle(path, access, disposition);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = errno_from_last_error();
+    return -1;
+  }
+  // O_TRUNC empties a file, and leaves a device or a pipe alone, as on POSIX.
+  if ((flags & O_TRUNC) && !(flags & O_CREAT) && ::GetFileType(handle) == FILE_TYPE_DISK &&
+      !::SetEndOfFile(handle)) {
+    errno = errno_from_last_error();
+    ::CloseHandle(handle);
+    return -1;
+  }
+  int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle),
+                             ((flags & O_ACCMODE) == O_RDONLY ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+  if (fd < 0) ::CloseHandle(handle);
+  return fd;
+}
+
+int open_for_reading(const char* path) {
+  // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS, so it
+  // counts as missing.
+  return open_file(path, O_RDONLY);
+}
+
+bool close_file(int fd) { return ::_close(fd) == 0; }
+
+bool remove_file(const char* path) {
+  std::wstring wide = wide_from_utf8(path);
+  return !wide.empty() && ::DeleteFileW(wide.c_str());
+}
+
+std::size_t fd_byte_source::read(char* buffer, std::size_t size) {
+  int count = ::_read(fd_, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+bool fd_byte_sink::write(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    int count = ::_write(fd_, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+    if (count <= 0) return false;
+    bytes += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+// ---- What replacing a file needs -----------------------------------------------
+
+bool facts_of_path(const char* path, file_facts& facts) {
+  if (names_a_device(path)) {
+    facts = {};  // there, but not a file
+    return true;
+  }
+  // No access asked for, so that any file (and a folder) opens to be looked at.
+  HANDLE handle = open_handle(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = errno_from_last_error();
+    return false;
+  }
+  bool known = fill_facts(handle, facts);
+  ::CloseHandle(handle);
+  if (!known) errno = EACCES;
+  return known;
+}
+
+bool facts_of_file(int fd, file_facts& facts) {
+  HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  return handle != INVALID_HANDLE_VALUE && fill_facts(handle, facts);
+}
+
+bool may_write(const char* path) {
+  std::wstring wide = wide_from_utf8(path);
+  DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+std::string follow_links(const std::string& path) {
+  // Renaming over a symbolic link replaces the link itself, so the name the
+  // system opens in the end is the one to replace. Without a file there is
+  // no link to follow.
+  HANDLE handle = open_handle(path.c_str(), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (handle == INVALID_HANDLE_VALUE) return path;
+  std::wstring final_name(32768, L'\0');
+  DWORD size = ::GetFinalPathNameByHandleW(handle, final_name.data(), static_cast<DWORD>(final_name.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  ::CloseHandle(handle);
+  if (size == 0 || size >= final_name.size()) return "";
+  final_name.resize(size);
+  return utf8_from_wide(final_name.c_str());
+}
+
+bool take_mode_of(int, const file_facts&) {
+  // The new file gets the permissions its folder gives; the old one's
+  // read-only attribute is not set, or it could not be replaced.
+  return true;
+}
+
+long long write_offset(int fd) { return ::_lseeki64(fd, 0, SEEK_CUR); }
+
+bool cut_file(int fd, long long size) { return ::_chsize_s(fd, size) == 0; }
+
+bool replace_file(const char* from, const char* to) {
+  std::wstring wide_from = wide_from_utf8(from);
+  std::wstring wide_to = wide_from_utf8(to);
+  if (wide_from.empty() || wide_to.empty()) return false;
+  // Windows refuses to replace a file while anyone has it open, a reader
+  // (another run, an editor, a virus scanner) included; such a hold is
+  // short, so the replacement is tried again for up to a second.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (::MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    DWORD error = ::GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
+    ::Sleep(10);
+  }
+  return false;
+}
+
+long process_number() { return static_cast<long>(::GetCurrentProcessId()); }
+
+// ---- Signals -----------------------------------------------------------------
+
+void fail_writes_instead_of_dying() {
+  // A write to a pipe that nobody reads fails, and there is no file-size
+  // limit: nothing ends the program for a write.
+}
+
+void clean_up_when_interrupted(void (*clean_up)()) {
+  if (cleanup_function == nullptr) ::SetConsoleCtrlHandler(on_console_event, TRUE);
+  cleanup_function = clean_up;
+}

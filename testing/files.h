@@ -1,0 +1,14 @@
+// Whole-file reads and writes for tests, on every system.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// The bytes of the file at `path`; throws when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+// Makes the file at `path` hold exactly `bytes`; throws when it cannot.
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace testing_support
