@@ -147,7 +147,8 @@ deb)
   if command -v lintian >/dev/null; then
     report=$(lintian --pedantic "$deb" 2>&1) || true
     echo "$report"
-    # A fully static build expects the tag that names it (PANEL_LINTIAN_EXPECTED).
+    # A fully static build expects the tags that name it (PANEL_LINTIAN_EXPECTED,
+    # an extended regular expression of tag names).
     expected=${PANEL_LINTIAN_EXPECTED:-}
     faults=$(grep -E '^[EW]: ' <<<"$report" | grep -vE "^E: panelgen: ${expected:-^}( |$)" || true)
     [ -z "$faults" ] || fail "lintian reports errors or warnings: $faults"

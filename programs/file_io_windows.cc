@@ -167,8 +167,14 @@ int open_file(const char* path, int flags, int) {
 
 int open_for_reading(const char* path) {
   // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS, so it
-  // counts as missing.
-  return open_file(path, O_RDONLY);
+  // counts as missing; errno says why, as on POSIX.
+  int fd = open_file(path, O_RDONLY);
+  if (fd < 0 && errno == EACCES) {
+    std::wstring wide = wide_from_utf8(path);
+    DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) errno = EISDIR;
+  }
+  return fd;
 }
 
 bool close_file(int fd) { return ::_close(fd) == 0; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_under_test.h"
 #include "testing/scratch.h"
 
 namespace {
@@ -29,7 +30,7 @@ panel_run run_panel(const fs::path& folder, std::vector<std::string> args) {
   options.directory = folder;
   options.stderr_path = (logs / "stderr").string();
   args.insert(args.begin(), "generate");
-  run_result result = run_program(PANEL_PATH, args, options);
+  run_result result = run_under_test(PANEL_PATH, args, options);
   return {result.exit_status, result.output, read_file(logs / "stderr")};
 }
 
@@ -277,7 +278,7 @@ TEST(generate, never_loses_a_file) {
   limited.directory = folder.path();
   limited.file_size_limit = 100;
   limited.stderr_path = (logs / "stderr").string();
-  EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "cust"}, limited).exit_status, 1);
+  EXPECT_EQ(run_under_test(PANEL_PATH, {"generate", "--lang=c", "cust"}, limited).exit_status, 1);
   EXPECT_EQ(read_file(logs / "stderr"), "cust.h: error: could not be written completely; it is as it was\n");
   EXPECT_EQ(files_of(folder.path()), (std::map<std::string, std::string>{{"cust.scr", form_screen}, {"cust.h", "old\n"}}));
 
@@ -285,7 +286,7 @@ TEST(generate, never_loses_a_file) {
   closed.directory = folder.path();
   closed.stdout_closed = true;
   closed.stderr_path = (logs / "stderr").string();
-  EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "-o", "-", "cust"}, closed).exit_status, 1);
+  EXPECT_EQ(run_under_test(PANEL_PATH, {"generate", "--lang=c", "-o", "-", "cust"}, closed).exit_status, 1);
   EXPECT_EQ(read_file(logs / "stderr"), "panel generate: error: cannot write the code to standard output\n");
 }
 
