@@ -18,13 +18,7 @@ namespace {
 using testing_support::grid_from;
 
 std::vector<data_field> fields_of(const std::string& screen_bytes, const std::string& entry_bytes) {
-  layout_grid screen = grid_from(screen_bytes);
-  layout_grid entry = grid_from(entry_bytes);
-  isolate_fields(entry, screen);
-  std::vector<data_field> found;
-  data_field_finder finder(entry);
-  for (data_field field; finder.next(field);) found.push_back(field);
-  return found;
+  return testing_support::fields_from(screen_bytes, entry_bytes);
 }
 
 std::string blank_lines(int count) { return std::string(count, '\n'); }

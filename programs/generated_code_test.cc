@@ -252,11 +252,23 @@ TEST_P(host, paints_the_form_and_reads_each_field_through_panel_run) {
   ASSERT_TRUE(pane.send_keys({"4"}, true));
   EXPECT_TRUE(shows(form_with(screen, 21, 4, "4"), {22, 4})) << pane.capture();
 
-  // Then through every field to the end; the name has a letter of code page
-  // 437's upper half.
-  ASSERT_TRUE(pane.send_keys({"Enter", "Enter"}));
-  ASSERT_TRUE(pane.send_keys({"Müller"}, true));
-  for (int field = 3; field <= 11; ++field) ASSERT_TRUE(pane.send_keys({"Enter"}));
+  // Then through every field to the end, typing into each once the cursor
+  // stands in it, as a person does: a line read from the terminal echoes
+  // what is typed wherever the cursor is, so a name typed ahead would land
+  // before the program has moved to its field. The name has a letter of code
+  // page 437's upper half.
+  std::vector<data_field> fields = fields_from(screen, read_file(examples / "form.ent"));
+  ASSERT_EQ(fields.size(), 11u);
+  ASSERT_TRUE(pane.send_keys({"Enter"}));
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    std::pair<int, int> field_start{fields[i].column, fields[i].row};
+    ASSERT_TRUE(wait_until([&] { return pane.cursor() == field_start; }))
+        << "field " << i + 1 << "\n" << pane.capture();
+    if (i == 2) {
+      ASSERT_TRUE(pane.send_keys({"Müller"}, true));
+    }
+    ASSERT_TRUE(pane.send_keys({"Enter"}));
+  }
   ASSERT_TRUE(wait_until([&] { return fs::exists(folder / "status") && fs::file_size(folder / "status") > 0; }))
       << pane.capture();
   EXPECT_EQ(read_file(folder / "status"), "0\n");

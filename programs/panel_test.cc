@@ -2,6 +2,8 @@
 // version, and the exit status of a usage error.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,8 @@ using testing_support::run_under_test;
 using testing_support::run_result;
 using testing_support::scratch_folder;
 
-run_result panel(const std::vector<std::string>& args) {
+run_result panel(const std::vector<std::string>& args, run_options options = {}) {
   scratch_folder folder;
-  run_options options;
   options.directory = folder.path();
   return run_under_test(PANEL_PATH, args, options);
 }
@@ -45,6 +46,33 @@ TEST(panel, help_names_the_commands_that_need_a_posix_terminal) {
 #endif
 }
 
+// `panel --help` lists each command on one line: its name and a summary
+// short enough to read at a glance; the long text is the command's own.
+TEST(panel, help_gives_each_command_one_short_line) {
+  run_result result = panel({"--help"});
+  std::size_t list = result.output.find("\nSubcommands:\n");
+  ASSERT_NE(list, std::string::npos) << result.output;
+  std::istringstream lines(result.output.substr(list + std::string("\nSubcommands:\n").size()));
+  std::vector<std::string> names;
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    EXPECT_LE(line.size(), 110u) << line;
+    std::size_t summary = line.find_first_not_of(' ', line.find(' ', 2));
+    ASSERT_NE(summary, std::string::npos) << line;
+    names.push_back(line.substr(2, line.find(' ', 2) - 2));
+    EXPECT_TRUE(std::islower(static_cast<unsigned char>(line[summary]))) << line;
+    EXPECT_NE(line.back(), '.') << line;
+  }
+#ifdef PANEL_WINDOWS_PROGRAMS
+  EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "help"}));
+#else
+  EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "run", "paint", "help"}));
+#endif
+  // The whole story of generate is in its own help.
+  run_result generate = panel({"generate", "--help"});
+  EXPECT_NE(generate.output.find("Exit status: 0 when the file was written"), std::string::npos)
+      << generate.output;
+}
+
 TEST(panel, help_of_one_command) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"help", "help"}, {"help", "--help"}}) {
@@ -60,12 +88,33 @@ TEST(panel, version) {
   EXPECT_EQ(result.output, "panel " PANEL_VERSION "\n");
 }
 
-TEST(panel, usage_errors_exit_2_and_print_nothing_on_standard_output) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"frobnicate"}, {"--bogus"},
-                                               {"help", "--bogus"}, {"help", "frobnicate"}}) {
-    run_result result = panel(args);
-    EXPECT_EQ(result.exit_status, 2) << (args.empty() ? "no argument" : args.back());
-    EXPECT_EQ(result.output, "");
+TEST(panel, usage_errors_exit_2_with_one_line_on_standard_error) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{}, "panel: a command is required; see 'panel --help'\n"},
+      {{"frobnicate"}, "panel: 'frobnicate' is not a panel command; see 'panel --help'\n"},
+      {{"--bogus"}, "panel: '--bogus' is not an option of panel; see 'panel --help'\n"},
+      {{"help", "--bogus"},
+       "panel: the following argument was not expected: --bogus; see 'panel help --help'\n"},
+      {{"help", "frobnicate"}, "panel help: 'frobnicate' is not a panel command; see 'panel --help'\n"},
+      {{"show"}, "panel: NAME is required; see 'panel show --help'\n"},
+      {{"check", "a", "--bogus"},
+       "panel: the following argument was not expected: --bogus; see 'panel check --help'\n"},
+      {{"generate", "--lang=c"}, "panel: NAME is required; see 'panel generate --help'\n"},
+      {{"show", "a", "b"}, "panel: the following argument was not expected: b; see 'panel show --help'\n"},
+  };
+  for (const auto& c : cases) {
+    run_options options;
+    options.capture_errors = true;
+    run_result result = panel(c.args, options);
+    std::string shown = c.args.empty() ? "no argument" : c.args.back();
+    EXPECT_EQ(result.exit_status, 2) << shown;
+    EXPECT_EQ(result.output, "") << shown;
+    std::string errors = result.errors;
+    std::erase(errors, '\r');
+    EXPECT_EQ(errors, c.message) << shown;
   }
 }
 

@@ -263,11 +263,11 @@ int generate(const generate_options& options) {
 
 command_runner declare_generate(CLI::App& app) {
   auto options = std::make_shared<generate_options>();
-  app.description(
-      "Write a Pascal include file or a C header whose procedure paints the screen drawn in NAME.scr "
-      "cell for cell, with the text escaped, and the fields that NAME.ent marks as comments and as "
-      "data. Silent on success; exit 0 when the file was written, 1 when it was not, 2 for a usage "
-      "error.");
+  app.footer(
+      "Writes a Pascal include file or a C header whose procedure paints the screen drawn in NAME.scr\n"
+      "cell for cell, with the text escaped, and the fields that NAME.ent marks as comments and as\n"
+      "data. Silent on success. Exit status: 0 when the file was written, 1 when it was not, 2 for a\n"
+      "usage error.");
   app.add_option("NAME", options->name, "the screen: NAME.scr, and NAME.ent when it exists")
       ->required()
       ->type_name("");

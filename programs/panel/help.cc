@@ -9,7 +9,7 @@ namespace panel {
 
 command_runner declare_help(CLI::App& app) {
   auto topic = std::make_shared<std::string>();
-  app.add_option("command", *topic, "the command to show the help of");
+  app.add_option("COMMAND", *topic, "the command to show the help of");
   return [&app, topic]() {
     CLI::App* panel = app.get_parent();
     if (topic->empty()) {

@@ -43,7 +43,7 @@ command_runner declare_run(CLI::App& app) {
   app.add_option("--columns", settings->columns, "columns of the program's terminal")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
-  app.add_option("program", settings->command, "the program to run, then its arguments")
+  app.add_option("PROGRAM", settings->command, "the program to run, then its arguments")
       ->required();
   // Everything after PROGRAM is its own, options too.
   app.positionals_at_end();

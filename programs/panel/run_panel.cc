@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -26,6 +27,23 @@ std::string hint_for(const CLI::App& app) {
     return "see 'panel " + sub->get_name() + " --help'";
   }
   return "see 'panel --help'";
+}
+
+// What was wrong with the command line, in the words of our own messages.
+std::string parse_error_message(const CLI::App& app, const CLI::ParseError& error) {
+  // Without a command, the missing command is all the parser reports, even
+  // when an option panel does not know stands before it.
+  if (app.get_subcommands().empty()) {
+    std::vector<std::string> stray = app.remaining();
+    if (!stray.empty()) return "'" + stray.front() + "' is not an option of panel";
+    return "a command is required";
+  }
+  std::string message = error.what();
+  if (message.size() > 1 && std::isupper(static_cast<unsigned char>(message[0])) &&
+      std::islower(static_cast<unsigned char>(message[1]))) {
+    message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
+  }
+  return message;
 }
 
 }  // namespace
@@ -65,11 +83,7 @@ int run_panel(int argc, const char* const argv[]) {
     // --help of a command, or --version.
     return app.exit(e) == 0 ? exit_ok : exit_usage;
   } catch (const CLI::ParseError& e) {
-    if (argc < 2) {
-      std::cerr << app.help();
-      return exit_usage;
-    }
-    std::cerr << "panel: " << e.what() << "; " << hint_for(app) << "\n";
+    std::cerr << "panel: " << parse_error_message(app, e) << "; " << hint_for(app) << "\n";
     return exit_usage;
   }
   for (std::size_t i = 0; i < subs.size(); ++i) {
