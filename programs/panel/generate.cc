@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "charset/cp437.h"
 #include "emit/dos_text_output.h"
 #include "emit/identifier.h"
 #include "emit/screen_procedure.h"
@@ -61,7 +62,9 @@ std::string identifier_problem(const std::string& name) {
       return "'" + name + "' starts with a digit, so it is no identifier";
     case identifier_check::problem::bad_character: break;
   }
-  return "'" + name + "' holds '" + name.substr(check.at, 1) +
+  // A character beyond ASCII is named whole, not by its first byte.
+  std::size_t length = cp437::decode_utf8(std::string_view(name).substr(check.at)).length;
+  return "'" + name + "' holds '" + name.substr(check.at, length == 0 ? 1 : length) +
          "', so it is no identifier (only letters, digits and _)";
 }
 

@@ -13,10 +13,9 @@ namespace {
 
 // Loads the file at `path` into `file`; false when it cannot be opened.
 bool load_file(const std::string& path, inspect::layout_file& file, std::string& error) {
-  errno = 0;
   int fd = open_for_reading(path.c_str());
   if (fd < 0) {
-    error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "Is a directory");
+    error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
   file.name = path;
