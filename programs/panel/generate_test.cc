@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"cust.scr", form_screen}, {"cust.ent", form_entry}},
                      {"--lang=pascal", "--depfile=cust.ent", "cust"},
                      1,
-                     "cust.ent: error: is the screen file or the entry file; write the code elsewhere "
-                     "with -o FILE\n"},
+                     "cust.ent: error: is the screen file or the entry file; write the rule elsewhere "
+                     "with --depfile=FILE\n"},
         failing_case{"output_folder_missing",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "-o", "out/cust.h", "cust"},
@@ -181,7 +181,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--lang=c", "-o", "-", "--depfile=cust.d", "cust"},
                      2,
                      "panel generate: --depfile needs an output file, not standard output; see 'panel "
-                     "generate --help'\n"}),
+                     "generate --help'\n"},
+        // The rule would take the code's place: by name, through a link, or
+        // as the output that -o leaves out.
+        failing_case{"depfile_is_the_output",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "./out.h", "--depfile=out.h", "cust"},
+                     2,
+                     "panel generate: --depfile names the output file itself; see 'panel generate "
+                     "--help'\n"},
+        failing_case{"depfile_is_the_default_output",
+                     {{"screens/cust.scr", form_screen}, {"screens/cust.h", "old"}},
+                     {"--lang=c", "--depfile=screens/../screens/cust.h", "screens/cust"},
+                     2,
+                     "panel generate: --depfile names the output file itself; see 'panel generate "
+                     "--help'\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Runs that write -------------------------------------------------------
