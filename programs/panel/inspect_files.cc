@@ -55,7 +55,12 @@ void declare_check_options(CLI::App& app, inspect::check_options& options) {
          "run the pascal-* checks, the c-* checks or both (the others always run)")
       ->check(CLI::IsMember({"pascal", "c", "both"}))
       ->default_str("both");
+  // One comma-separated list each time, so that the names after it stay
+  // drawings; given again, the lists add up.
   app.add_option("--ignore", options.ignore, "drop these checks, by name")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->delimiter(',')
       ->check(CLI::Validator(
           [](std::string& name) {
