@@ -79,6 +79,7 @@ TEST(panel, help_of_one_command) {
     run_result result = panel(args);
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_NE(result.output.find("Usage: panel help"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\nExit status: 0 when the help was shown"), std::string::npos) << result.output;
   }
 }
 

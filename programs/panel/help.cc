@@ -10,6 +10,7 @@ namespace panel {
 command_runner declare_help(CLI::App& app) {
   auto topic = std::make_shared<std::string>();
   app.add_option("COMMAND", *topic, "the command to show the help of");
+  app.footer("Exit status: 0 when the help was shown, 2 when COMMAND is not a panel command.");
   return [&app, topic]() {
     CLI::App* panel = app.get_parent();
     if (topic->empty()) {
