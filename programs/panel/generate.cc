@@ -123,6 +123,15 @@ struct input_files {
   }
 };
 
+// Puts `file` in place at `path`; says why and returns false when it fails.
+bool commit(output_file& file, const std::string& path) {
+  bool in_place = file.how() == output_file::method::in_place;
+  if (file.commit()) return true;
+  fail(path, in_place ? "could not be written completely, and is left empty"
+                      : "could not be written completely; it is as it was");
+  return false;
+}
+
 // Prepares `file` to replace `path` and writes `bytes` to it; says why and
 // returns false when `path` cannot be written. `elsewhere` tells how to
 // name another file.
@@ -130,8 +139,12 @@ bool stage(output_file& file, const std::string& path, std::string_view bytes, c
            std::string_view elsewhere) {
   switch (file.prepare(path.c_str(), {inputs.screen, inputs.entry})) {
     case output_opening::ready:
-      file.sink().write(bytes.data(), bytes.size());
-      return true;
+      if (file.sink().write(bytes.data(), bytes.size())) return true;
+      // A write that failed (a full disk or device) makes the commit fail,
+      // which leaves the target as it was and says so, before any other
+      // output is put in place.
+      commit(file, path);
+      return false;
     case output_opening::same_as_input:
       fail(path, "is the screen file or the entry file; " + std::string(elsewhere));
       return false;
@@ -139,14 +152,6 @@ bool stage(output_file& file, const std::string& path, std::string_view bytes, c
       break;
   }
   fail(path, "cannot be created");
-  return false;
-}
-
-bool commit(output_file& file, const std::string& path) {
-  bool in_place = file.how() == output_file::method::in_place;
-  if (file.commit()) return true;
-  fail(path, in_place ? "could not be written completely, and is left empty"
-                      : "could not be written completely; it is as it was");
   return false;
 }
 

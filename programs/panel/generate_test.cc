@@ -165,6 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "cust.ent: error: is the screen file or the entry file; write the rule elsewhere "
                      "with --depfile=FILE\n"},
+        // The code is not put in place when the rule cannot be written.
+        failing_case{"depfile_cannot_be_written",
+                     {{"cust.scr", form_screen}, {"cust.h", "old"}},
+                     {"--lang=c", "--depfile=/dev/full", "cust"},
+                     1,
+                     "/dev/full: error: could not be written completely; it is as it was\n"},
         failing_case{"output_folder_missing",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "-o", "out/cust.h", "cust"},
