@@ -28,10 +28,14 @@ int open_file(const char* path, int flags, int mode) {
 int open_for_reading(const char* path) {
   int fd = open_file(path, O_RDONLY);
   if (fd < 0) return -1;
-  // A directory opens for reading but holds no text; treat it as missing.
+  // A directory opens for reading but holds no text; treat it as missing,
+  // and let errno say why.
   struct stat status;
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  bool known = ::fstat(fd, &status) == 0;
+  if (!known || S_ISDIR(status.st_mode)) {
+    int error = known ? EISDIR : errno;
     ::close(fd);
+    errno = error;
     return -1;
   }
   return fd;

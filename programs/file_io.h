@@ -47,7 +47,8 @@ inline constexpr std::string_view folder_separators = "/\\";
 inline constexpr std::string_view folder_separators = "/";
 #endif
 
-// Opens `path` for reading; -1 when it cannot be opened or is a directory.
+// Opens `path` for reading; -1 when it cannot be opened or is a directory,
+// with errno set (EISDIR for a directory).
 int open_for_reading(const char* path);
 
 // open(2) with O_RDONLY or O_WRONLY and O_CREAT, O_EXCL and O_TRUNC: never

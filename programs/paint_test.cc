@@ -414,6 +414,32 @@ TEST(paint_command, needs_a_name_and_a_terminal_and_says_so) {
   EXPECT_EQ(run_program(PANEL_PATH, {"paint", "dir.scr"}, options).exit_status, 2);
 }
 
+TEST(paint_command, a_file_that_cannot_be_opened_is_named_with_the_reason) {
+  scratch_folder folder;
+  fs::create_directory(folder / "dir.scr");
+  write_file(folder / "plain.scr", "Name:\r\n");
+  write_file(folder / "split.scr", "Name:\r\n");
+  fs::create_directory(folder / "split.ent");
+  fs::create_symlink("loop.scr", folder / "loop.scr");
+  struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"dir", "panel paint: cannot open dir.scr: Is a directory\n"},
+      {"split", "panel paint: cannot open split.ent: Is a directory\n"},
+      {"plain.scr/x", "panel paint: cannot open plain.scr/x.scr: Not a directory\n"},
+      {"loop", "panel paint: cannot open loop.scr: Too many levels of symbolic links\n"},
+  };
+  for (const auto& c : cases) {
+    run_options options;
+    options.directory = folder.path();
+    options.capture_errors = true;
+    run_result result = run_program(PANEL_PATH, {"paint", c.name}, options);
+    EXPECT_EQ(result.exit_status, 2) << c.name;
+    EXPECT_EQ(result.errors, c.message) << c.name;
+  }
+}
+
 TEST_F(paint, f1_shows_every_key_of_the_key_table) {
   painter_pane pane(folder.path(), "help");
   ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();

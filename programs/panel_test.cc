@@ -2,6 +2,7 @@
 // version, and the exit status of a usage error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -80,6 +81,38 @@ TEST(panel, help_of_one_command) {
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_NE(result.output.find("Usage: panel help"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("\nExit status: 0 when the help was shown"), std::string::npos) << result.output;
+  }
+}
+
+// A script's author finds what each status means in the command's own help.
+TEST(panel, every_command_help_tells_its_exit_status) {
+  struct {
+    const char* command;
+    const char* status;
+  } cases[] = {
+      {"show", "\nExit status: 0 when the pictures were shown"},
+      {"check", "\nExit status: 0 when no warning was found"},
+      {"generate", "Exit status: 0 when the file was written"},
+      {"help", "\nExit status: 0 when the help was shown"},
+#ifndef PANEL_WINDOWS_PROGRAMS
+      {"run", "\nExit status: the program's, 128 + N when signal N ended it, 127 when it cannot be"
+              " found, 126 when it cannot be run, 1 when its screen could not all be passed on,"
+              " 2 for a usage error."},
+      {"paint", "\nExit status: 0 when the painter was quit, 1 when the terminal cannot be used"
+                " (not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that"
+                " cannot be read; ended by SIGINT, SIGTERM or SIGHUP, it ends by that signal."},
+#endif
+  };
+  for (const auto& c : cases) {
+    run_result result = panel({c.command, "--help"});
+    EXPECT_EQ(result.exit_status, 0) << c.command;
+    std::string text = result.output;
+    std::erase(text, '\r');
+    // CLI11 prints the footer as written; its lines may be broken anywhere.
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::string expected = c.status;
+    std::replace(expected.begin(), expected.end(), '\n', ' ');
+    EXPECT_NE(text.find(expected), std::string::npos) << c.command << "\n" << result.output;
   }
 }
 

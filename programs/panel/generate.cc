@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "charset/cp437.h"
 #include "emit/dos_text_output.h"
 #include "emit/identifier.h"
 #include "emit/screen_procedure.h"
@@ -61,7 +63,9 @@ std::string identifier_problem(const std::string& name) {
       return "'" + name + "' starts with a digit, so it is no identifier";
     case identifier_check::problem::bad_character: break;
   }
-  return "'" + name + "' holds '" + name.substr(check.at, 1) +
+  // A character beyond ASCII is named whole, not by its first byte.
+  std::size_t length = cp437::decode_utf8(std::string_view(name).substr(check.at)).length;
+  return "'" + name + "' holds '" + name.substr(check.at, length == 0 ? 1 : length) +
          "', so it is no identifier (only letters, digits and _)";
 }
 
@@ -120,14 +124,16 @@ struct input_files {
 };
 
 // Prepares `file` to replace `path` and writes `bytes` to it; says why and
-// returns false when `path` cannot be written.
-bool stage(output_file& file, const std::string& path, std::string_view bytes, const input_files& inputs) {
+// returns false when `path` cannot be written. `elsewhere` tells how to
+// name another file.
+bool stage(output_file& file, const std::string& path, std::string_view bytes, const input_files& inputs,
+           std::string_view elsewhere) {
   switch (file.prepare(path.c_str(), {inputs.screen, inputs.entry})) {
     case output_opening::ready:
       file.sink().write(bytes.data(), bytes.size());
       return true;
     case output_opening::same_as_input:
-      fail(path, "is the screen file or the entry file; write the code elsewhere with -o FILE");
+      fail(path, "is the screen file or the entry file; " + std::string(elsewhere));
       return false;
     case output_opening::cannot_create:
       break;
@@ -155,11 +161,30 @@ int write_outputs(const std::string& output, std::string_view code, const std::s
   }
   output_file code_file;
   output_file rule_file;
-  if (!stage(code_file, output, code, inputs)) return exit_findings;
-  if (!depfile.empty() && !stage(rule_file, depfile, rule, inputs)) return exit_findings;
+  if (!stage(code_file, output, code, inputs, "write the code elsewhere with -o FILE")) return exit_findings;
+  if (!depfile.empty() &&
+      !stage(rule_file, depfile, rule, inputs, "write the rule elsewhere with --depfile=FILE"))
+    return exit_findings;
   if (!commit(code_file, output)) return exit_findings;
   if (!depfile.empty() && !commit(rule_file, depfile)) return exit_findings;
   return exit_ok;
+}
+
+// Whether the paths `a` and `b` name one file that writing one would take
+// from the other: the same regular file, by any name or link, or the same
+// place for a file yet to be made. A device such as /dev/null takes both.
+bool same_file(const std::string& a, const std::string& b) {
+  file_facts facts_a;
+  file_facts facts_b;
+  bool a_exists = facts_of_path(a.c_str(), facts_a);
+  bool b_exists = facts_of_path(b.c_str(), facts_b);
+  if (a_exists || b_exists) return a_exists && b_exists && facts_a.regular && facts_a.same_file_as(facts_b);
+  auto place_of = [](const std::string& path) {
+    std::string target = follow_links(path);
+    std::error_code ignored;
+    return std::filesystem::absolute(target.empty() ? path : target, ignored).lexically_normal();
+  };
+  return place_of(a) == place_of(b);
 }
 
 // The Make rule of --depfile: the output depends on the files it was made of.
@@ -228,6 +253,11 @@ int generate(const generate_options& options) {
   if (output == "-" && !options.depfile.empty()) {
     std::cerr << command_name << ": --depfile needs an output file, not standard output; see '"
               << command_name << " --help'\n";
+    return exit_usage;
+  }
+  if (!options.depfile.empty() && same_file(output, options.depfile)) {
+    std::cerr << command_name << ": --depfile names the output file itself; see '" << command_name
+              << " --help'\n";
     return exit_usage;
   }
 

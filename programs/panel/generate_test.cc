@@ -54,6 +54,7 @@ struct failing_case {
   std::vector<std::string> args;
   int exit_status;
   std::string errors;  // standard error, word for word
+  std::vector<std::string> folders{};  // made before the run, beside the files
   friend void PrintTo(const failing_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -63,6 +64,7 @@ TEST_P(failing_runs, say_why_and_change_no_file) {
   const failing_case& c = GetParam();
   scratch_folder folder;
   fs::create_directory(folder / "screens");
+  for (const std::string& name : c.folders) fs::create_directory(folder / name);
   for (const auto& [name, bytes] : c.files) write_file(folder / name, bytes);
   auto before = files_of(folder.path());
   panel_run run = run_panel(folder.path(), c.args);
@@ -80,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         failing_case{"screen_file_missing", {}, {"--lang=c", "cust"}, 1,
                      "cust.scr: error: cannot open the screen file: No such file or directory\n"},
+        failing_case{"screen_file_is_a_folder",
+                     {},
+                     {"--lang=c", "cust"},
+                     1,
+                     "cust.scr: error: cannot open the screen file: Is a directory\n",
+                     {"cust.scr"}},
         failing_case{"name_with_a_hyphen",
                      {{"cust-form.scr", form_screen}},
                      {"--lang=pascal", "cust-form.scr"},
@@ -92,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "screens/2nd.scr: error: '2nd' starts with a digit, so it is no identifier; name the "
                      "procedure with --name=IDENT\n"},
+        // A letter beyond ASCII is named whole, not by its first byte.
+        failing_case{"name_with_an_accent",
+                     {{"caf\xC3\xA9.scr", form_screen}},
+                     {"--lang=c", "caf\xC3\xA9"},
+                     1,
+                     "caf\xC3\xA9.scr: error: 'caf\xC3\xA9' holds '\xC3\xA9', so it is no identifier (only "
+                     "letters, digits and _); name the procedure with --name=IDENT\n"},
         failing_case{"name_option_not_an_identifier",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "--name=cust.form", "cust"},
@@ -148,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"cust.scr", form_screen}, {"cust.ent", form_entry}},
                      {"--lang=pascal", "--depfile=cust.ent", "cust"},
                      1,
-                     "cust.ent: error: is the screen file or the entry file; write the code elsewhere "
-                     "with -o FILE\n"},
+                     "cust.ent: error: is the screen file or the entry file; write the rule elsewhere "
+                     "with --depfile=FILE\n"},
         failing_case{"output_folder_missing",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "-o", "out/cust.h", "cust"},
@@ -166,7 +181,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--lang=c", "-o", "-", "--depfile=cust.d", "cust"},
                      2,
                      "panel generate: --depfile needs an output file, not standard output; see 'panel "
-                     "generate --help'\n"}),
+                     "generate --help'\n"},
+        // The rule would take the code's place: by name, through a link, or
+        // as the output that -o leaves out.
+        failing_case{"depfile_is_the_output",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "./out.h", "--depfile=out.h", "cust"},
+                     2,
+                     "panel generate: --depfile names the output file itself; see 'panel generate "
+                     "--help'\n"},
+        failing_case{"depfile_is_the_default_output",
+                     {{"screens/cust.scr", form_screen}, {"screens/cust.h", "old"}},
+                     {"--lang=c", "--depfile=screens/../screens/cust.h", "screens/cust"},
+                     2,
+                     "panel generate: --depfile names the output file itself; see 'panel generate "
+                     "--help'\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Runs that write -------------------------------------------------------

@@ -161,6 +161,10 @@ TEST_F(drawing, exit_statuses_of_check_and_show) {
            {{"check", "warned"}, 1, true},
            {{"check", "--dialect=c", "warned"}, 0, false},
            {{"check", "--ignore=pascal-quote,utf8", "warned"}, 0, false},
+           // --ignore takes one list; the names after it are drawings.
+           {{"check", "--ignore=pascal-quote", "clean", "warned"}, 0, false},
+           {{"check", "--ignore", "pascal-quote", "clean", "warned"}, 0, false},
+           {{"check", "--ignore=pascal-quote", "--ignore=utf8", "clean", "warned"}, 0, false},
            {{"check", "clean", "warned"}, 1, true},
            {{"check", "missing"}, 2, false},
            {{"check", "warned", "missing"}, 2, true},

@@ -13,10 +13,9 @@ namespace {
 
 // Loads the file at `path` into `file`; false when it cannot be opened.
 bool load_file(const std::string& path, inspect::layout_file& file, std::string& error) {
-  errno = 0;
   int fd = open_for_reading(path.c_str());
   if (fd < 0) {
-    error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "Is a directory");
+    error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
   file.name = path;
@@ -56,7 +55,12 @@ void declare_check_options(CLI::App& app, inspect::check_options& options) {
          "run the pascal-* checks, the c-* checks or both (the others always run)")
       ->check(CLI::IsMember({"pascal", "c", "both"}))
       ->default_str("both");
+  // One comma-separated list each time, so that the names after it stay
+  // drawings; given again, the lists add up.
   app.add_option("--ignore", options.ignore, "drop these checks, by name")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->delimiter(',')
       ->check(CLI::Validator(
           [](std::string& name) {

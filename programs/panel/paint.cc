@@ -67,7 +67,11 @@ command_runner declare_paint(CLI::App& app) {
   auto name = std::make_shared<std::string>();
   app.add_option("NAME", *name, "the screen NAME.scr (or NAME) and its entry file NAME.ent")
       ->required();
-  app.footer("Keys: press F1 in the painter, or see panel(1).");
+  app.footer(
+      "Keys: press F1 in the painter, or see panel(1).\n"
+      "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
+      "(not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that\n"
+      "cannot be read; ended by SIGINT, SIGTERM or SIGHUP, it ends by that signal.");
   return [name] { return paint(*name); };
 }
 

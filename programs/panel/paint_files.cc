@@ -23,9 +23,11 @@ bool load_file(const std::string& name, inspect::layout_file& file, bool& existe
   struct stat status;
   existed = ::stat(name.c_str(), &status) == 0 || errno != ENOENT;
   if (!existed) return true;
+  // open_for_reading refuses a directory without an error of the system's.
+  errno = 0;
   int fd = open_for_reading(name.c_str());
   if (fd < 0) {
-    error = "cannot open " + name + (S_ISDIR(status.st_mode) ? ": it is a directory" : "");
+    error = "cannot open " + name + ": " + (errno != 0 ? std::strerror(errno) : "Is a directory");
     return false;
   }
   fd_byte_source source(fd);

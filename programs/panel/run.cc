@@ -51,7 +51,9 @@ command_runner declare_run(CLI::App& app) {
       "Bytes 0x80 to 0xFF that the program writes show as their code page 437\n"
       "characters; escape sequences and control bytes pass unchanged. What is typed\n"
       "reaches it in code page 437, and a character that has no form there is dropped.\n"
-      "The exit status is the program's, 128 + N when signal N ended it.");
+      "Exit status: the program's, 128 + N when signal N ended it, 127 when it cannot be\n"
+      "found, 126 when it cannot be run, 1 when its screen could not all be passed on,\n"
+      "2 for a usage error.");
   return [settings]() {
     open_standard_descriptors();
     terminal::pty_run_options options;
