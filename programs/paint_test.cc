@@ -451,7 +451,8 @@ TEST_F(paint, f1_shows_every_key_of_the_key_table) {
   for (std::size_t i = 0; i < ::paint::key_bindings().size() && seen.find(last.description) == std::string::npos; ++i) {
     std::string before = pane.screen();
     pane.send({"Down"});
-    wait_until([&] { return pane.screen() != before; }, std::chrono::seconds(2));
+    // Until the last binding shows, every Down scrolls the list.
+    ASSERT_TRUE(wait_until([&] { return pane.screen() != before; })) << "Down did not scroll\n" << before;
     seen += pane.screen();
   }
   for (const ::paint::key_binding& binding : ::paint::key_bindings()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -17,7 +18,11 @@ std::string tmux_server_name() {
   // bytes, and the names of parameterized tests easily are.
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(test_name));
-  return "panel-" + std::to_string(::getpid()) + "-" + hash;
+  // A server that was told to go may still be going when the next pane
+  // starts, so no name is ever given twice, even to a test run again in the
+  // same process (--gtest_repeat).
+  static std::atomic<unsigned> names_given = 0;
+  return "panel-" + std::to_string(::getpid()) + "-" + hash + "-" + std::to_string(names_given++);
 }
 
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-// A server name of the running test's own, unique to this process.
+// A server name of the running test's own, a new one at every call.
 std::string tmux_server_name();
 
 // Waits until `done` holds, polling briefly, for at most `limit`; returns
