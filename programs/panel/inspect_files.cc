@@ -9,10 +9,7 @@
 
 namespace panel {
 
-namespace {
-
-// Loads the file at `path` into `file`; false when it cannot be opened.
-bool load_file(const std::string& path, inspect::layout_file& file, std::string& error) {
+bool load_layout_at(const std::string& path, inspect::layout_file& file, std::string& error) {
   int fd = open_for_reading(path.c_str());
   if (fd < 0) {
     error = "cannot open " + path + ": " + std::strerror(errno);
@@ -26,16 +23,14 @@ bool load_file(const std::string& path, inspect::layout_file& file, std::string&
   return true;
 }
 
-}  // namespace
-
 std::unique_ptr<layout_pair> read_layout(std::string_view name, std::string& error) {
   screen_files files = screen_files_for(name);
   auto layout = std::make_unique<layout_pair>();
   layout->stem = files.stem;
-  if (!load_file(files.screen, layout->screen, error)) return nullptr;
+  if (!load_layout_at(files.screen, layout->screen, error)) return nullptr;
   auto entry = std::make_unique<inspect::layout_file>();
   std::string ignored;
-  if (load_file(files.entry, *entry, ignored)) layout->entry = std::move(entry);
+  if (load_layout_at(files.entry, *entry, ignored)) layout->entry = std::move(entry);
   return layout;
 }
 

@@ -21,6 +21,11 @@ struct layout_pair {
   std::unique_ptr<inspect::layout_file> entry;  // null without an entry file
 };
 
+// Loads the layout file at `path` into `file`; false, with `error` set to a
+// one-line message naming the file and the system's reason, when it cannot
+// be opened (a directory included).
+bool load_layout_at(const std::string& path, inspect::layout_file& file, std::string& error);
+
 // Loads NAME.scr and, when it can be opened, NAME.ent (NAME with a trailing
 // .scr dropped, as screen_files_for does); an entry file that cannot be opened counts as none, as for the
 // generators. Returns null, with `error` set to a one-line message naming

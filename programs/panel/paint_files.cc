@@ -1,15 +1,14 @@
 #include "programs/panel/paint_files.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "emit/dos_text_output.h"
 #include "emit/layout_text.h"
 #include "inspect/layout_file.h"
 #include "programs/file_io.h"
 #include "programs/output_file.h"
+#include "programs/panel/inspect_files.h"
 
 namespace panel {
 
@@ -22,18 +21,7 @@ bool load_file(const std::string& name, inspect::layout_file& file, bool& existe
   file.name = name;
   struct stat status;
   existed = ::stat(name.c_str(), &status) == 0 || errno != ENOENT;
-  if (!existed) return true;
-  // open_for_reading refuses a directory without an error of the system's.
-  errno = 0;
-  int fd = open_for_reading(name.c_str());
-  if (fd < 0) {
-    error = "cannot open " + name + ": " + (errno != 0 ? std::strerror(errno) : "Is a directory");
-    return false;
-  }
-  fd_byte_source source(fd);
-  inspect::load_layout_file(file, source);
-  ::close(fd);
-  return true;
+  return !existed || load_layout_at(name, file, error);
 }
 
 // What the loader never reads, or reads otherwise than line by line: all of
@@ -92,7 +80,7 @@ bool back_up(const std::string& path) {
   for (std::size_t count; copied && (count = source.read(buffer, sizeof buffer)) > 0;)
     copied = output.sink().write(buffer, count);
   copied = copied ? output.commit() : (output.abandon(), false);
-  ::close(fd);
+  close_file(fd);
   return copied;
 }
 
