@@ -26,7 +26,7 @@ void note_signal(int signal) { painter_stop_signal = signal; }
 int paint(const std::string& name) {
   std::setlocale(LC_ALL, "");
   std::string error;
-  std::optional<painted_files> files = open_painted_files(screen_files_for(name).stem, error);
+  std::optional<painted_files> files = open_painted_files(screen_files_for(name), error);
   if (!files) {
     std::cerr << "panel paint: " << error << "\n";
     return exit_usage;

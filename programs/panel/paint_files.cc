@@ -86,11 +86,11 @@ bool back_up(const std::string& path) {
 
 }  // namespace
 
-std::optional<painted_files> open_painted_files(const std::string& stem, std::string& error) {
+std::optional<painted_files> open_painted_files(const screen_files& names, std::string& error) {
   painted_files files;
-  files.stem = stem;
-  files.screen_name = stem + ".scr";
-  files.entry_name = stem + ".ent";
+  files.stem = names.stem;
+  files.screen_name = names.screen;
+  files.entry_name = names.entry;
   inspect::layout_file screen;
   inspect::layout_file entry;
   if (!load_file(files.screen_name, screen, files.screen_existed, error) ||
@@ -99,7 +99,7 @@ std::optional<painted_files> open_painted_files(const std::string& stem, std::st
   files.screen = screen.grid;
   files.entry = entry.grid;
   for (const inspect::finding& f :
-       inspect::run_checks(screen, files.entry_existed ? &entry : nullptr, stem, {})) {
+       inspect::run_checks(screen, files.entry_existed ? &entry : nullptr, files.stem, {})) {
     if (changed_by_saving(f)) files.changes_on_save.push_back(inspect::format_finding(f));
   }
   note_trailing_blanks(files);

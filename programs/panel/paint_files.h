@@ -9,6 +9,7 @@
 #include "inspect/checks.h"
 #include "layout/layout_grid.h"
 #include "paint/document.h"
+#include "programs/panel/screen_files.h"
 
 namespace panel {
 
@@ -26,9 +27,10 @@ struct painted_files {
   bool saved_once = false;
 };
 
-// Opens the files of `stem`; a file that does not exist starts empty. On
-// failure returns nothing and sets `error` to a one-line message.
-std::optional<painted_files> open_painted_files(const std::string& stem, std::string& error);
+// Opens the screen and entry files of `names`; a file that does not exist
+// starts empty. On failure returns nothing and sets `error` to a one-line
+// message.
+std::optional<painted_files> open_painted_files(const screen_files& names, std::string& error);
 
 // The panel check findings for the files as saving the document would write
 // them: each at the cell of its line and column.
