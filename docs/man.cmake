@@ -61,8 +61,15 @@ panel_man_page(panelc TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelc.t
   PROC "\\fIname\\fP_screen" MOVE gotoxy OUTPUT cputs OTHER panelpas FIELD_OPEN "/*" SEE_PANEL "${see_panel}" CHECK_PANEL "${check_panel}"
   COMPILE_EXAMPLE ".PP\nA C program includes \\fBperson.h\\fP after the header of a library that\nprovides \\fBgotoxy\\fP and \\fBcputs\\fP, such as \\fBconio.h\\fP."
   QUOTE_NOTE "A double quote ends a C string and a backslash begins an escape: draw\n\\e\\(dq and \\e\\e where the screen should show \\(dq and \\e.")
-# The painter, and so its keys, is not in panel for Windows.
-if(TARGET panel AND TARGET paint_keys_roff)
+# The painter, and so its keys, is not in panel for Windows. Its keys for
+# its manual page come from the key table.
+if(TARGET panel AND TARGET panel_paint_view)
+  add_executable(paint_keys_roff ${PROJECT_SOURCE_DIR}/docs/paint_keys_roff.cc)
+  panel_target_settings(paint_keys_roff)
+  target_link_libraries(paint_keys_roff PRIVATE panel_paint_keys)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/paint-keys.roff
+    COMMAND paint_keys_roff ${PROJECT_BINARY_DIR}/paint-keys.roff
+    DEPENDS paint_keys_roff COMMENT "Listing the painter's keys for panel.1" VERBATIM)
   panel_man_page(panel TEMPLATE docs/panel-suite.1.in KEYS ${PROJECT_BINARY_DIR}/paint-keys.roff)
 elseif(TARGET panel)
   panel_man_page(panel TEMPLATE docs/panel-suite.1.in)

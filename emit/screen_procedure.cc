@@ -57,7 +57,7 @@ void write_field_data(dos_text_output& out, const layout_grid* entry, std::strin
   out.put(dialect.field_table_tail);
 }
 
-bool write_screen_source(dos_text_output& out, const layout_grid& screen,
+bool write_panel_generate_file(dos_text_output& out, const layout_grid& screen,
                          const layout_grid* entry, std::string_view name,
                          const output_dialect& dialect, const source_options& options) {
   bool data = options.fields == field_forms::data || options.fields == field_forms::both;

@@ -40,7 +40,7 @@ struct source_options {
 // any) when asked for, the procedure with or without the comment block, and
 // the file tail. `entry` (isolated) may be null: then there is no field.
 // `name` must be an identifier. Returns out.ok().
-bool write_screen_source(dos_text_output& out, const layout_grid& screen,
+bool write_panel_generate_file(dos_text_output& out, const layout_grid& screen,
                          const layout_grid* entry, std::string_view name,
                          const output_dialect& dialect, const source_options& options);
 

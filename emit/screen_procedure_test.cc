@@ -143,7 +143,7 @@ std::string generate_source(const output_dialect& dialect, const source_options&
   }
   string_byte_sink sink;
   dos_text_output out(sink, ends);
-  EXPECT_TRUE(write_screen_source(out, screen, entry_bytes ? &entry : nullptr, "cust", dialect, options));
+  EXPECT_TRUE(write_panel_generate_file(out, screen, entry_bytes ? &entry : nullptr, "cust", dialect, options));
   EXPECT_TRUE(out.flush());
   return sink.text;
 }
@@ -279,7 +279,7 @@ TEST(panel_dialects, ascii_escapes_every_byte_above_0x7f) {
   for (const output_dialect* dialect : {&panel_pascal_dialect, &panel_c_dialect}) {
     string_byte_sink sink;
     dos_text_output out(sink);
-    write_screen_source(out, screen, nullptr, "m", *dialect, {.high = high_bytes::escaped});
+    write_panel_generate_file(out, screen, nullptr, "m", *dialect, {.high = high_bytes::escaped});
     out.flush();
     for (char c : sink.text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << dialect->output_extension;
     EXPECT_NE(sink.text.find(dialect == &panel_c_dialect ? "cputs(\"\\311\\315\\273 caf\\202\");"

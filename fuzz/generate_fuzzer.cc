@@ -205,7 +205,7 @@ void check_observed_load(std::string_view screen_bytes, const std::string_view* 
     files[i].name = i == 0 ? "fuzz.scr" : "fuzz.ent";
   }
   for (const inspect::finding& f :
-       inspect::run_checks(files[0], entry_bytes ? &files[1] : nullptr, stem, {})) {
+       inspect::run_checks(files[0], entry_bytes ? &files[1] : nullptr, {stem, "", stem}, {})) {
     std::string_view file = bytes[f.part == inspect::layout_part::screen ? 0 : 1];
     require(f.file == files[f.part == inspect::layout_part::screen ? 0 : 1].name,
             "finding names another file", f.file);

@@ -74,10 +74,10 @@ std::string describe_byte(unsigned char byte) {
 }
 
 std::vector<finding> run_checks(const layout_file& screen, const layout_file* entry,
-                                std::string_view stem, const check_options& options) {
+                                const screen_name& name, const check_options& options) {
   finding_list list(options);
   check_file_bytes(list, layout_part::screen, screen);
-  check_drawn_text(list, screen, stem);
+  check_drawn_text(list, screen, name);
   if (entry != nullptr) {
     check_file_bytes(list, layout_part::entry, *entry);
     check_entry(list, screen, *entry);
@@ -95,18 +95,18 @@ std::vector<finding> run_checks(const layout_file& screen, const layout_file* en
   return std::move(found);
 }
 
-std::vector<finding> check_bytes(std::string_view stem, std::string_view screen,
+std::vector<finding> check_bytes(const screen_name& name, std::string_view screen,
                                  const std::string_view* entry, const check_options& options) {
   layout_file screen_file;
-  screen_file.name = std::string(stem) + ".scr";
+  screen_file.name = std::string(name.stem) + ".scr";
   memory_byte_source screen_source(screen);
   load_layout_file(screen_file, screen_source);
-  if (entry == nullptr) return run_checks(screen_file, nullptr, stem, options);
+  if (entry == nullptr) return run_checks(screen_file, nullptr, name, options);
   layout_file entry_file;
-  entry_file.name = std::string(stem) + ".ent";
+  entry_file.name = std::string(name.stem) + ".ent";
   memory_byte_source entry_source(*entry);
   load_layout_file(entry_file, entry_source);
-  return run_checks(screen_file, &entry_file, stem, options);
+  return run_checks(screen_file, &entry_file, name, options);
 }
 
 std::string format_finding(const finding& f) {

@@ -48,16 +48,24 @@ struct check_options {
   std::vector<std::string> ignore;  // check names to drop
 };
 
+// The name the files were given, as the checks see it. The caller splits it,
+// as the system it runs on splits paths.
+struct screen_name {
+  std::string_view stem;    // DIR/BASE as given: the files are stem.scr and stem.ent
+  std::string_view folder;  // DIR as cd takes it, empty for a name without one
+  std::string_view base;    // BASE, the name without its folder
+};
+
 // Runs every check that `options` leaves on over the loaded screen file
-// and, when there is one, the loaded entry file, for the name stem `stem`.
+// and, when there is one, the loaded entry file, for the files named `name`.
 // Findings come sorted: the screen's first, each file's in file order, a
 // finding without a position before those with one.
 std::vector<finding> run_checks(const layout_file& screen, const layout_file* entry,
-                                std::string_view stem, const check_options& options);
+                                const screen_name& name, const check_options& options);
 
 // Loads the two files from their bytes (`entry` null when there is no entry
-// file), naming them stem.scr and stem.ent, and runs the checks.
-std::vector<finding> check_bytes(std::string_view stem, std::string_view screen,
+// file), naming them after `name`, and runs the checks.
+std::vector<finding> check_bytes(const screen_name& name, std::string_view screen,
                                  const std::string_view* entry, const check_options& options);
 
 // The finding as compilers write one:

@@ -8,6 +8,9 @@
 
 namespace {
 
+// A name without a folder, as the checks are handed it.
+inspect::screen_name named(std::string_view stem) { return {stem, "", stem}; }
+
 using inspect::check_bytes;
 using inspect::check_options;
 using inspect::dialect_choice;
@@ -49,7 +52,7 @@ class checks : public ::testing::TestWithParam<check_case> {};
 TEST_P(checks, find_exactly_these) {
   const check_case& c = GetParam();
   std::string_view entry = c.entry ? std::string_view(*c.entry) : std::string_view();
-  std::vector<finding> found = check_bytes(c.stem, c.screen, c.entry ? &entry : nullptr, {});
+  std::vector<finding> found = check_bytes(named(c.stem), c.screen, c.entry ? &entry : nullptr, {});
   EXPECT_EQ(places(found), c.expected);
 }
 
@@ -136,7 +139,7 @@ TEST(checks, dialect_limits_the_dialect_checks_only) {
   auto run = [&](dialect_choice dialect) {
     check_options options;
     options.dialect = dialect;
-    return places(check_bytes("a-b", screen, nullptr, options));
+    return places(check_bytes(named("a-b"), screen, nullptr, options));
   };
   EXPECT_EQ(run(dialect_choice::pascal),
             (std::vector<std::string>{"a-b.scr warning name", "a-b.scr:1:3 warning pascal-quote"}));
@@ -150,7 +153,7 @@ TEST(checks, dialect_limits_the_dialect_checks_only) {
 TEST(checks, ignore_drops_checks_by_name) {
   check_options options;
   options.ignore = {"c-quote", "name"};
-  EXPECT_EQ(places(check_bytes("a-b", "it's \"x\"\n", nullptr, options)),
+  EXPECT_EQ(places(check_bytes(named("a-b"), "it's \"x\"\n", nullptr, options)),
             (std::vector<std::string>{"a-b.scr:1:3 warning pascal-quote"}));
 }
 
@@ -166,7 +169,7 @@ TEST(checks, every_check_is_listed_once) {
 }
 
 TEST(checks, format_as_compilers_do) {
-  std::vector<finding> found = check_bytes("cust-form", "it's\n", nullptr, {});
+  std::vector<finding> found = check_bytes(named("cust-form"), "it's\n", nullptr, {});
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(inspect::format_finding(found[0]),
             "cust-form.scr: warning: 'cust-form' followed by 'Screen' or '_screen' is not a "
@@ -176,11 +179,11 @@ TEST(checks, format_as_compilers_do) {
             "cust-form.scr:1:3: warning: this apostrophe ends the Pascal string, so "
             "Write('...') does not compile; draw '' where the screen shows one [pascal-quote]");
   EXPECT_TRUE(inspect::has_warning(found));
-  EXPECT_FALSE(inspect::has_warning(check_bytes("ok", "it''s\n", nullptr, {})));
+  EXPECT_FALSE(inspect::has_warning(check_bytes(named("ok"), "it''s\n", nullptr, {})));
 }
 
 TEST(checks, name_in_a_folder_says_where_to_run) {
-  std::vector<finding> found = check_bytes("screens/cust", "x\n", nullptr, {});
+  std::vector<finding> found = check_bytes({"screens/cust", "screens", "cust"}, "x\n", nullptr, {});
   ASSERT_EQ(found.size(), 1u);
   EXPECT_NE(found[0].text.find("cd screens && panelpas cust"), std::string::npos) << found[0].text;
 }

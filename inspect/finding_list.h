@@ -36,7 +36,7 @@ std::string describe_byte(unsigned char byte);
 
 // The checks of each kind, over one file or the two together.
 void check_file_bytes(finding_list& list, layout_part part, const layout_file& file);
-void check_drawn_text(finding_list& list, const layout_file& screen, std::string_view stem);
+void check_drawn_text(finding_list& list, const layout_file& screen, const screen_name& name);
 void check_entry(finding_list& list, const layout_file& screen, const layout_file& entry);
 
 }  // namespace inspect

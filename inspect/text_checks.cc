@@ -108,26 +108,23 @@ void check_trigraphs(const drawn_row& drawn, const reporter& report) {
   }
 }
 
-void check_name(finding_list& list, const layout_file& screen, std::string_view stem) {
-  if (is_identifier(stem)) return;
-  std::size_t slash = stem.rfind('/');
-  std::string_view base = slash == std::string_view::npos ? stem : stem.substr(slash + 1);
+void check_name(finding_list& list, const layout_file& screen, const screen_name& name) {
+  if (is_identifier(name.stem)) return;
   std::string advice =
-      slash != std::string_view::npos && is_identifier(base)
-          ? "run the program from the screen's folder: cd " +
-                std::string(slash == 0 ? "/" : stem.substr(0, slash)) +
-                " && panelpas " + std::string(base)
+      !name.folder.empty() && is_identifier(name.base)
+          ? "run the program from the screen's folder: cd " + std::string(name.folder) +
+                " && panelpas " + std::string(name.base)
           : "give the files a name of letters, digits and underscores that does not start "
             "with a digit";
   list.add_whole(layout_part::screen, screen, "name",
-                 "'" + std::string(stem) +
+                 "'" + std::string(name.stem) +
                      "' followed by 'Screen' or '_screen' is not a Pascal or C identifier, so the "
                      "generated code does not compile; " + advice);
 }
 
 }  // namespace
 
-void check_drawn_text(finding_list& list, const layout_file& screen, std::string_view stem) {
+void check_drawn_text(finding_list& list, const layout_file& screen, const screen_name& name) {
   for (int row = 1; row <= screen_rows; ++row) {
     drawn_row drawn = drawn_text(screen.grid, row);
     if (drawn.text.empty()) continue;
@@ -143,7 +140,7 @@ void check_drawn_text(finding_list& list, const layout_file& screen, std::string
              "one line; leave column 80 of row 25 empty");
     }
   }
-  check_name(list, screen, stem);
+  check_name(list, screen, name);
 }
 
 }  // namespace inspect

@@ -1,3 +1,4 @@
+#include "test_paths.h"
 #include "paint/document.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "emit/screen_procedure.h"
 #include "layout/data_fields.h"
 #include "layout/load_layout.h"
-#include "programs/file_io.h"
-#include "programs/output_file.h"
+#include "system/file_io.h"
+#include "system/output_file.h"
 
 namespace {
 
@@ -89,5 +89,5 @@ int generate_screen_source(int argc, const char* const argv[], const output_dial
   generation_result result = generate_from_files(argv[1], dialect);
   bool reported = report(generation_message(result.outcome), {std::string_view(result.file)});
   if (result.outcome != generation_outcome::written) return exit_failed;
-  return reported ? exit_written : exit_failed;
+  return reported ? exit_ok : exit_failed;
 }

@@ -6,15 +6,11 @@
 #include <string_view>
 
 #include "emit/output_dialect.h"
-
-// Exit statuses of both programs.
-inline constexpr int exit_written = 0;
-inline constexpr int exit_failed = 1;
-inline constexpr int exit_usage = 2;
+#include "programs/exit_status.h"
 
 // Turns NAME.scr, and NAME.ent when it can be opened, into NAME plus the
 // dialect's extension, NAME being argv[1]; further arguments are ignored.
-// Reports on standard output and returns one of the exit statuses above.
+// Reports on standard output and returns one of the exit statuses of programs/exit_status.h.
 int generate_screen_source(int argc, const char* const argv[], const output_dialect& dialect);
 
 // How generating from the files went, and the file the outcome is about.

@@ -1,6 +1,6 @@
 // panelc NAME: turns NAME.scr (and NAME.ent) into the C header NAME.h.
 #include "emit/output_dialect.h"
-#include "programs/file_io.h"
+#include "system/file_io.h"
 #include "programs/generate_screen_source.h"
 
 int main(int argc, char* argv[]) {

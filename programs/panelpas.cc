@@ -1,6 +1,6 @@
 // panelpas NAME: turns NAME.scr (and NAME.ent) into the Pascal include file NAME.inc.
 #include "emit/output_dialect.h"
-#include "programs/file_io.h"
+#include "system/file_io.h"
 #include "programs/generate_screen_source.h"
 
 int main(int argc, char* argv[]) {

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "test_paths.h"
+
 namespace testing_support {
 
 inline const std::string screen_bytes = "  Name:\r\nCode:\r\n";

@@ -1,5 +1,5 @@
 // Runs the programs that a test target tests. Their paths come from the
-// target's compile definitions (PANELPAS_PATH, ...), and so does
+// generated header test_paths.h (PANELPAS_PATH, ...), and so does
 // PANEL_EMULATOR: empty for this build's own programs, or a command that runs
 // other programs, as wine-run runs the Windows programs under Wine.
 #pragma once
@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
 #include "testing/scratch.h"
-
-#ifndef PANEL_EMULATOR
-#define PANEL_EMULATOR ""
-#endif
 
 namespace testing_support {
 

@@ -23,5 +23,5 @@ configure_file(${PROJECT_SOURCE_DIR}/testing/wine_run.sh.in ${PANEL_WINE_RUN} @O
 
 add_test(NAME wine_start COMMAND ${PANEL_WINE_RUN} --start-server)
 add_test(NAME wine_stop COMMAND ${PANEL_WINE_RUN} --stop-server)
-set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
-set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120 LABELS windows)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60 LABELS windows)

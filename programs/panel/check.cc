@@ -39,7 +39,7 @@ command_runner declare_check(CLI::App& app) {
       }
       std::vector<inspect::finding> findings = check_layout(*layout, settings->checks);
       if (!write_output(findings_text(findings), "check")) return exit_usage;
-      if (inspect::has_warning(findings) && status == exit_ok) status = exit_findings;
+      if (inspect::has_warning(findings) && status == exit_ok) status = exit_failed;
     }
     return status;
   };

@@ -7,12 +7,9 @@
 #include <functional>
 #include <span>
 
-namespace panel {
+#include "programs/exit_status.h"
 
-// Exit statuses that every command keeps to.
-inline constexpr int exit_ok = 0;
-inline constexpr int exit_findings = 1;  // or a failed run, as the command says
-inline constexpr int exit_usage = 2;
+namespace panel {
 
 // What runs a command once its command line has been parsed; returns the
 // exit status.
@@ -34,6 +31,6 @@ std::span<const command> commands();
 std::span<const char* const> posix_terminal_commands();
 
 // Runs `panel` with its command line; returns the exit status.
-int run_panel(int argc, const char* const argv[]);
+int panel_main(int argc, const char* const argv[]);
 
 }  // namespace panel

@@ -15,8 +15,8 @@
 #include "emit/screen_procedure.h"
 #include "inspect/checks.h"
 #include "layout/data_fields.h"
-#include "programs/file_io.h"
-#include "programs/output_file.h"
+#include "system/file_io.h"
+#include "system/output_file.h"
 #include "programs/panel/command.h"
 #include "programs/panel/drawing_input.h"
 #include "programs/panel/screen_files.h"
@@ -46,7 +46,7 @@ void report(std::string_view where, std::string_view severity, std::string_view 
 
 int fail(std::string_view where, std::string_view text) {
   report(where, "error", text);
-  return exit_findings;
+  return exit_failed;
 }
 
 std::string place(const std::string& file, inspect::file_position at) {
@@ -166,12 +166,12 @@ int write_outputs(const std::string& output, std::string_view code, const std::s
   }
   output_file code_file;
   output_file rule_file;
-  if (!stage(code_file, output, code, inputs, "write the code elsewhere with -o FILE")) return exit_findings;
+  if (!stage(code_file, output, code, inputs, "write the code elsewhere with -o FILE")) return exit_failed;
   if (!depfile.empty() &&
       !stage(rule_file, depfile, rule, inputs, "write the rule elsewhere with --depfile=FILE"))
-    return exit_findings;
-  if (!commit(code_file, output)) return exit_findings;
-  if (!depfile.empty() && !commit(rule_file, depfile)) return exit_findings;
+    return exit_failed;
+  if (!commit(code_file, output)) return exit_failed;
+  if (!depfile.empty() && !commit(rule_file, depfile)) return exit_failed;
   return exit_ok;
 }
 
@@ -241,7 +241,7 @@ std::string generate_code(const drawing_input& screen, const drawing_input* entr
   }
   string_byte_sink code;
   dos_text_output out(code, options.lf ? line_ends::lf : line_ends::crlf);
-  write_screen_source(out, screen_grid, entry ? &entry_grid : nullptr, identifier,
+  write_panel_generate_file(out, screen_grid, entry ? &entry_grid : nullptr, identifier,
                       options.language == "c" ? panel_c_dialect : panel_pascal_dialect,
                       {forms_named(options.fields),
                        options.ascii ? high_bytes::escaped : high_bytes::as_they_stand});
@@ -281,9 +281,9 @@ int generate(const generate_options& options) {
 
   drawing_input screen;
   drawing_input entry;
-  if (!load_inputs(files, inputs, encoding_named(options.input), screen, entry)) return exit_findings;
+  if (!load_inputs(files, inputs, encoding_named(options.input), screen, entry)) return exit_failed;
   int warnings = report_findings(
-      inspect::run_checks(screen.drawing(), has_entry ? &entry.drawing() : nullptr, files.stem,
+      inspect::run_checks(screen.drawing(), has_entry ? &entry.drawing() : nullptr, files.checked_name(),
                           uncured_only()),
       screen, entry);
   if (options.strict && warnings > 0) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
 #include "testing/program_under_test.h"
 #include "testing/scratch.h"
 
@@ -385,6 +386,38 @@ TEST(generate, depfile_without_an_entry_file_names_the_screen_only) {
   write_file(folder / "cust.scr", form_screen);
   ASSERT_EQ(run_panel(folder.path(), {"--lang=pascal", "--depfile", "cust.d", "-o", "x.inc", "cust"}).exit_status, 0);
   EXPECT_EQ(read_file(folder / "cust.d"), "x.inc: cust.scr\n");
+}
+
+}  // namespace
+
+namespace {
+
+// On Windows a backslash separates folders as a slash does: `sub\form` names
+// the screen in sub, its code gets the base name, and the name check advises
+// running from that folder. On POSIX it is part of a file name.
+TEST(generate, a_backslash_separates_folders_on_windows) {
+#ifndef PANEL_WINDOWS_PROGRAMS
+  GTEST_SKIP() << "a backslash is part of a file name on POSIX";
+#else
+  scratch_folder folder;
+  fs::create_directory(folder / "sub");
+  write_file(folder / "sub" / "form.scr", form_screen);
+  write_file(folder / "sub" / "form.ent", form_entry);
+  panel_run slash = run_panel(folder.path(), {"--lang=c", "-o", "-", "sub/form"});
+  ASSERT_EQ(slash.exit_status, 0) << slash.errors;
+  panel_run backslash = run_panel(folder.path(), {"--lang=c", "sub\\form"});
+  ASSERT_EQ(backslash.exit_status, 0) << backslash.errors;
+  EXPECT_EQ(read_file(folder / "sub" / "form.h"), slash.output);
+  EXPECT_NE(slash.output.find("form_screen(void)"), std::string::npos) << slash.output;
+
+  scratch_folder logs;
+  run_options options;
+  options.directory = folder.path();
+  options.stderr_path = (logs / "stderr").string();
+  run_result check = run_under_test(PANEL_PATH, {"check", "sub\\form"}, options);
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_NE(check.output.find("cd sub && panelpas form"), std::string::npos) << check.output;
+#endif
 }
 
 }  // namespace

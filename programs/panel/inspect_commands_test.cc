@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
 #include "testing/scratch.h"
 #include "testing/tmux.h"
 

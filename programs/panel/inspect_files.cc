@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "programs/file_io.h"
+#include "system/file_io.h"
 #include "programs/panel/screen_files.h"
 
 namespace panel {
@@ -26,7 +26,7 @@ bool load_layout_at(const std::string& path, inspect::layout_file& file, std::st
 std::unique_ptr<layout_pair> read_layout(std::string_view name, std::string& error) {
   screen_files files = screen_files_for(name);
   auto layout = std::make_unique<layout_pair>();
-  layout->stem = files.stem;
+  layout->names = files;
   if (!load_layout_at(files.screen, layout->screen, error)) return nullptr;
   auto entry = std::make_unique<inspect::layout_file>();
   std::string ignored;
@@ -36,7 +36,7 @@ std::unique_ptr<layout_pair> read_layout(std::string_view name, std::string& err
 
 std::vector<inspect::finding> check_layout(const layout_pair& layout,
                                            const inspect::check_options& options) {
-  return inspect::run_checks(layout.screen, layout.entry.get(), layout.stem, options);
+  return inspect::run_checks(layout.screen, layout.entry.get(), layout.names.checked_name(), options);
 }
 
 void declare_check_options(CLI::App& app, inspect::check_options& options) {

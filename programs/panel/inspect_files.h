@@ -11,12 +11,13 @@
 
 #include "inspect/checks.h"
 #include "inspect/layout_file.h"
+#include "programs/panel/screen_files.h"
 
 namespace panel {
 
 // Both files of a drawing, loaded for inspection.
 struct layout_pair {
-  std::string stem;
+  screen_files names;
   inspect::layout_file screen;
   std::unique_ptr<inspect::layout_file> entry;  // null without an entry file
 };

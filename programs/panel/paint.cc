@@ -1,19 +1,16 @@
 // panel paint NAME: draw the screen and mark its fields in the terminal,
 // seeing what the generators will see.
-#include <clocale>
-#include <csignal>
 #include <iostream>
-#include <langinfo.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "paint/view.h"
-#include "programs/output_file.h"
 #include "programs/panel/command.h"
 #include "programs/panel/paint_files.h"
 #include "programs/panel/painter.h"
 #include "programs/panel/screen_files.h"
+#include "system/console.h"
+#include "system/file_io.h"
 
 namespace panel {
 
@@ -24,39 +21,37 @@ using paint::terminal_view;
 void note_signal(int signal) { painter_stop_signal = signal; }
 
 int paint(const std::string& name) {
-  std::setlocale(LC_ALL, "");
+  std::string charset = locale_character_set();
   std::string error;
   std::optional<painted_files> files = open_painted_files(screen_files_for(name), error);
   if (!files) {
     std::cerr << "panel paint: " << error << "\n";
     return exit_usage;
   }
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+  if (!is_terminal(standard_input()) || !is_terminal(standard_output())) {
     std::cerr << "panel paint: needs a terminal on standard input and output\n";
-    return exit_findings;
+    return exit_failed;
   }
-  std::string charset = nl_langinfo(CODESET);
   if (charset != "UTF-8") {
     std::cerr << "panel paint: needs a UTF-8 terminal, but the locale's character set is "
               << charset << "; set LANG or LC_ALL to a UTF-8 locale such as C.UTF-8\n";
-    return exit_findings;
+    return exit_failed;
   }
   fail_writes_instead_of_dying();
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, note_signal);
+  note_interruptions(note_signal);
   int status = exit_ok;
   {
     terminal_view view;
     if (!view.ready()) {
       std::cerr << "panel paint: cannot use this terminal (TERM is not known)\n";
-      return exit_findings;
+      return exit_failed;
     }
     painter session(*files, view);
     status = session.run();
   }
   if (painter_stop_signal != 0) {
     // Ended as the signal would have ended it, now that the terminal is back.
-    std::signal(painter_stop_signal, SIG_DFL);
-    std::raise(painter_stop_signal);
+    end_as_interrupted(painter_stop_signal);
   }
   return status;
 }

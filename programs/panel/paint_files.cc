@@ -1,13 +1,12 @@
 #include "programs/panel/paint_files.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 #include "emit/dos_text_output.h"
 #include "emit/layout_text.h"
 #include "inspect/layout_file.h"
-#include "programs/file_io.h"
-#include "programs/output_file.h"
+#include "system/file_io.h"
+#include "system/output_file.h"
 #include "programs/panel/inspect_files.h"
 
 namespace panel {
@@ -19,8 +18,8 @@ namespace {
 bool load_file(const std::string& name, inspect::layout_file& file, bool& existed,
                std::string& error) {
   file.name = name;
-  struct stat status;
-  existed = ::stat(name.c_str(), &status) == 0 || errno != ENOENT;
+  file_facts facts;
+  existed = facts_of_path(name.c_str(), facts) || errno != ENOENT;
   return !existed || load_layout_at(name, file, error);
 }
 
@@ -89,6 +88,8 @@ bool back_up(const std::string& path) {
 std::optional<painted_files> open_painted_files(const screen_files& names, std::string& error) {
   painted_files files;
   files.stem = names.stem;
+  files.folder = names.folder;
+  files.base = names.base;
   files.screen_name = names.screen;
   files.entry_name = names.entry;
   inspect::layout_file screen;
@@ -99,7 +100,7 @@ std::optional<painted_files> open_painted_files(const screen_files& names, std::
   files.screen = screen.grid;
   files.entry = entry.grid;
   for (const inspect::finding& f :
-       inspect::run_checks(screen, files.entry_existed ? &entry : nullptr, files.stem, {})) {
+       inspect::run_checks(screen, files.entry_existed ? &entry : nullptr, files.checked_name(), {})) {
     if (changed_by_saving(f)) files.changes_on_save.push_back(inspect::format_finding(f));
   }
   note_trailing_blanks(files);
@@ -108,10 +109,10 @@ std::optional<painted_files> open_painted_files(const screen_files& names, std::
 
 std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc) {
   std::string screen = layout_text(doc.screen());
-  if (!saves_entry(files, doc)) return inspect::check_bytes(files.stem, screen, nullptr, {});
+  if (!saves_entry(files, doc)) return inspect::check_bytes(files.checked_name(), screen, nullptr, {});
   std::string entry = layout_text(doc.entry());
   std::string_view entry_bytes = entry;
-  return inspect::check_bytes(files.stem, screen, &entry_bytes, {});
+  return inspect::check_bytes(files.checked_name(), screen, &entry_bytes, {});
 }
 
 std::string save_painted_files(painted_files& files, const paint::document& doc, bool& saved) {

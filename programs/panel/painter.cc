@@ -294,7 +294,7 @@ int painter::run() try {
   return exit_ok;
 } catch (const stopped&) {
   // The caller ends the program by the signal once the view is gone.
-  return exit_findings;
+  return exit_failed;
 }
 
 }  // namespace panel

@@ -1,16 +1,14 @@
 // panel run [--rows=N] [--columns=N] PROGRAM [ARG...]: runs a program written
 // for a DOS console on a terminal of its own, showing its code page 437
 // screen on the user's UTF-8 terminal.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "programs/panel/command.h"
+#include "system/console.h"
+#include "system/file_io.h"
 #include "terminal/pty_run.h"
 
 namespace panel {
@@ -22,16 +20,6 @@ struct run_settings {
   unsigned short columns = 80;
   std::vector<std::string> command;
 };
-
-// A standard descriptor that is not open would be taken by the first one
-// the run opens: it reads as an empty file, or takes what is written.
-void open_standard_descriptors() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (opened >= 0 && opened != fd) ::close(opened);
-  }
-}
 
 }  // namespace
 
@@ -55,13 +43,15 @@ command_runner declare_run(CLI::App& app) {
       "found, 126 when it cannot be run, 1 when its screen could not all be passed on,\n"
       "2 for a usage error.");
   return [settings]() {
-    open_standard_descriptors();
+    // A standard descriptor that is not open would be taken by the first
+    // one the run opens: it reads as an empty file, or takes what is written.
+    open_missing_standard_descriptors();
     terminal::pty_run_options options;
     options.command = settings->command;
     options.size = {settings->rows, settings->columns};
-    options.input_fd = STDIN_FILENO;
-    options.output_fd = STDOUT_FILENO;
-    if (std::optional<terminal::window_size> user = terminal::terminal_size(STDOUT_FILENO)) {
+    options.input_fd = standard_input();
+    options.output_fd = standard_output();
+    if (std::optional<terminal::window_size> user = terminal::terminal_size(standard_output())) {
       if (user->rows < options.size.rows || user->columns < options.size.columns) {
         std::cerr << "panel run: warning: this terminal has " << user->columns << " columns and "
                   << user->rows << " rows, " << settings->command[0] << " gets " << options.size.columns
@@ -71,7 +61,7 @@ command_runner declare_run(CLI::App& app) {
     terminal::pty_run_result result = terminal::run_on_pty(options);
     if (!result.error.empty()) {
       std::cerr << "panel run: " << result.error << "\n";
-      if (result.started && result.exit_status == 0) return exit_findings;
+      if (result.started && result.exit_status == 0) return exit_failed;
     }
     return result.exit_status;
   };

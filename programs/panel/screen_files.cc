@@ -1,5 +1,7 @@
 #include "programs/panel/screen_files.h"
 
+#include "system/paths.h"
+
 namespace panel {
 
 screen_files screen_files_for(std::string_view name) {
@@ -8,8 +10,8 @@ screen_files screen_files_for(std::string_view name) {
     name.remove_suffix(screen_extension.size());
   screen_files files;
   files.stem = name;
-  std::size_t slash = name.rfind('/');
-  files.base = name.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  files.folder = folder_to_enter(name);
+  files.base = base_name_of(name);
   files.screen = files.stem + ".scr";
   files.entry = files.stem + ".ent";
   return files;

@@ -7,7 +7,7 @@
 
 #include "inspect/picture.h"
 #include "layout/data_fields.h"
-#include "programs/file_io.h"
+#include "system/file_io.h"
 #include "programs/panel/command.h"
 #include "programs/panel/inspect_files.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
 #include "testing/program_under_test.h"
 #include "testing/scratch.h"
 

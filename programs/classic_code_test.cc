@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
 #include "testing/cp437.h"
 #include "testing/grid_from.h"
 #include "testing/painted_screen.h"
@@ -50,8 +51,8 @@ const char pascal_main[] =
     "  shotScreen;\n"
     "end.\n";
 
-#ifdef PANEL_PATH
-const std::string panel_path = PANEL_PATH;
+#ifdef PANEL_RUN_PATH
+const std::string panel_path = PANEL_RUN_PATH;
 #else
 const std::string panel_path;  // panel is not built
 #endif

@@ -1,7 +1,7 @@
 // The programs' files on this system: names in UTF-8 reach the files of
 // those names, and bytes go in and out unchanged. Built for Windows too,
 // where both need work that POSIX does not.
-#include "programs/file_io.h"
+#include "system/file_io.h"
 
 #include <gtest/gtest.h>
 

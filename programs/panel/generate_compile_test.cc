@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
 #include "layout/data_fields.h"
 #include "testing/grid_from.h"
 #include "testing/painted_screen.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "emit/byte_sink.h"
-#include "programs/file_io.h"
+#include "system/file_io.h"
 
 enum class output_opening {
   ready,          // sink() takes the bytes

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "test_paths.h"
 #include "charset/cp437.h"
 #include "testing/scratch.h"
 #include "testing/tmux.h"

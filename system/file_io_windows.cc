@@ -2,7 +2,7 @@
 // every descriptor in binary mode, so that no line end is changed and no
 // Ctrl-Z ends a file, and every name converted from UTF-8 to the wide
 // characters that the system's file names are made of.
-#include "programs/file_io.h"
+#include "system/file_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,6 +12,8 @@
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include "system/paths.h"
 
 namespace {
 
@@ -49,8 +51,7 @@ bool same_letters(std::string_view text, std::string_view upper) {
 // is one of the names that DOS kept for devices. Such a name never reaches
 // a file, and opening COM1 or AUX can wait for ever.
 bool names_a_device(std::string_view path) {
-  std::size_t slash = path.find_last_of(folder_separators);
-  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string_view base = base_name_of(path);
   base = base.substr(0, base.find_first_of(".:"));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
@@ -127,6 +128,8 @@ program_arguments::program_arguments(int argc, char* argv[]) {
   for (std::string& text : strings_) pointers_.push_back(text.data());
   pointers_.push_back(nullptr);
 }
+
+int standard_input() { return 0; }
 
 int standard_output() { return 1; }
 

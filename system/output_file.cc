@@ -1,4 +1,4 @@
-#include "programs/output_file.h"
+#include "system/output_file.h"
 
 #include <fcntl.h>
 
@@ -9,7 +9,8 @@
 #include <climits>
 #include <string_view>
 
-#include "programs/file_io.h"
+#include "system/file_io.h"
+#include "system/paths.h"
 
 namespace {
 
@@ -48,12 +49,6 @@ void take_out_pending(const char* path) {
 }
 
 // ---- Names ----------------------------------------------------------------------
-
-// The folder part of `path` with its slash, "" for a name without one.
-std::string_view folder_of(std::string_view path) {
-  std::size_t slash = path.find_last_of(folder_separators);
-  return slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
-}
 
 // Puts the name of a new file beside `target` into `name`: hidden, named
 // after the target, this process and `attempt`, and short enough for any

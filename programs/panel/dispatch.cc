@@ -48,7 +48,7 @@ std::string parse_error_message(const CLI::App& app, const CLI::ParseError& erro
 
 }  // namespace
 
-int run_panel(int argc, const char* const argv[]) {
+int panel_main(int argc, const char* const argv[]) {
   CLI::App app("See, check and turn into code the text-mode screens drawn in NAME.scr and NAME.ent.",
                "panel");
   app.set_version_flag("--version", "panel " PANEL_VERSION, "show the version and stop");

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "test_paths.h"
 #include "testing/program_cases.h"
 #include "testing/program_under_test.h"
 #include "testing/scratch.h"

@@ -21,7 +21,8 @@
 #include <tuple>
 #include <vector>
 
-#include "programs/output_file.h"
+#include "test_paths.h"
+#include "system/output_file.h"
 #include "testing/program_cases.h"
 #include "testing/program_under_test.h"
 #include "testing/scratch.h"

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "test_paths.h"
 #include "charset/cp437.h"
 #include "layout/layout_grid.h"
 #include "paint/keys.h"

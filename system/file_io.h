@@ -31,7 +31,8 @@ class program_arguments {
   std::vector<char*> pointers_;
 };
 
-// The descriptor of standard output.
+// The descriptors of standard input and output.
+int standard_input();
 int standard_output();
 
 // Whether standard output is a terminal that takes colours: on Windows a
@@ -39,13 +40,6 @@ int standard_output();
 bool standard_output_is_terminal();
 
 // ---- Files ---------------------------------------------------------------------
-
-// The characters that end a folder's name in a path.
-#ifdef _WIN32
-inline constexpr std::string_view folder_separators = "/\\";
-#else
-inline constexpr std::string_view folder_separators = "/";
-#endif
 
 // Opens `path` for reading; -1 when it cannot be opened or is a directory,
 // with errno set (EISDIR for a directory).

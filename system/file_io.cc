@@ -1,5 +1,5 @@
 // The POSIX side of file_io.h. file_io_windows.cc is its Windows counterpart.
-#include "programs/file_io.h"
+#include "system/file_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -8,9 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/paths.h"
+
 program_arguments::program_arguments(int argc, char* argv[]) : pointers_(argv, argv + argc) {
   pointers_.push_back(nullptr);
 }
+
+int standard_input() { return STDIN_FILENO; }
 
 int standard_output() { return STDOUT_FILENO; }
 
@@ -104,8 +108,7 @@ std::string follow_links(const std::string& start) {
     if (size < 0) return errno == EINVAL || errno == ENOENT ? path : "";
     if (size == sizeof target) return "";
     std::string_view next(target, static_cast<std::size_t>(size));
-    std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string folder(folder_of(path));
     path = next.front() == '/' ? std::string(next) : folder.append(next);
   }
   return "";

@@ -1,0 +1,26 @@
+# The checks of what is installed and packaged, run by packaging/package_test.sh.
+list(JOIN panel_installed_programs " " panel_programs_text)
+if(WIN32 AND CMAKE_CROSSCOMPILING AND PANEL_INSTALL)
+  # The zip holds what it should, and its programs run.
+  add_test(NAME package_zip COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/package_test.sh
+    zip ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${PANEL_RELEASE_DATE}
+    ${PANEL_WINE_RUN} ${CMAKE_OBJDUMP})
+  set_tests_properties(package_zip PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 FIXTURES_REQUIRED wine
+    LABELS "package;windows" ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text}")
+endif()
+if(NOT WIN32 AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
+  foreach(check install man changelog deb source subproject)
+    add_test(NAME package_${check} COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/package_test.sh
+      ${check} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${PANEL_RELEASE_DATE})
+    set_tests_properties(package_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+      LABELS package ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text}")
+  endforeach()
+  # A fully static program is what lintian's statically-linked-binary
+  # error names, and the painter's ncurses linked into it is what its
+  # embedded-library error names; that build asks for both, so those two
+  # tags alone are let through.
+  if(PANEL_STATIC)
+    set_property(TEST package_deb APPEND PROPERTY
+      ENVIRONMENT "PANEL_LINTIAN_EXPECTED=(statically-linked-binary|embedded-library)")
+  endif()
+endif()
