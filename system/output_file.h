@@ -17,6 +17,11 @@ enum class output_opening {
   cannot_create,  // the target can be neither replaced nor written
 };
 
+// Whether the paths `a` and `b` name one file that writing one would take
+// from the other: the same regular file, by any name or link, or the same
+// place for a file yet to be made. A device such as /dev/null takes both.
+bool same_output_target(const std::string& a, const std::string& b);
+
 class output_file final {
  public:
   // How the target is written, as prepare() found it.

@@ -1,11 +1,10 @@
 // panel check NAME...: one line per finding, as compilers write them.
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "programs/panel/command.h"
-#include "programs/panel/inspect_files.h"
+#include "programs/panel/drawing_files.h"
 
 namespace panel {
 
@@ -30,14 +29,13 @@ command_runner declare_check(CLI::App& app) {
   return [settings]() {
     int status = exit_ok;
     for (const std::string& name : settings->names) {
-      std::string error;
-      std::unique_ptr<layout_pair> layout = read_layout(name, error);
-      if (!layout) {
-        std::cerr << "panel check: " << error << "\n";
-        status = exit_usage;
+      int failed;
+      std::unique_ptr<opened_drawing> drawing = open_drawing(name, {}, failed);
+      if (!drawing) {
+        status = failed;
         continue;
       }
-      std::vector<inspect::finding> findings = check_layout(*layout, settings->checks);
+      std::vector<inspect::finding> findings = check_drawing(*drawing, settings->checks);
       if (!write_output(findings_text(findings), "check")) return exit_usage;
       if (inspect::has_warning(findings) && status == exit_ok) status = exit_failed;
     }

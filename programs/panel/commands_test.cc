@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,27 @@ TEST(panel, every_command_help_tells_its_exit_status) {
     std::string expected = c.status;
     std::replace(expected.begin(), expected.end(), '\n', ' ');
     EXPECT_NE(text.find(expected), std::string::npos) << c.command << "\n" << result.output;
+  }
+}
+
+// Every command that reads a drawing tells of a screen file it cannot open
+// in one form, with one exit status.
+TEST(panel, every_command_reports_a_file_it_cannot_open_alike) {
+  std::vector<std::vector<std::string>> commands{{"check"}, {"show"}, {"generate", "--lang=c"}};
+#ifndef PANEL_WINDOWS_PROGRAMS
+  commands.push_back({"paint"});  // it stops before it needs a terminal
+#endif
+  scratch_folder folder;
+  std::filesystem::create_directory(folder / "folder.scr");
+  for (std::vector<std::string> args : commands) {
+    args.push_back("folder");
+    run_options options;
+    options.directory = folder.path();
+    options.capture_errors = true;
+    run_result result = run_under_test(PANEL_PATH, args, options);
+    EXPECT_EQ(result.exit_status, 2) << args[0];
+    EXPECT_EQ(result.errors, "folder.scr: error: cannot open the screen file: Is a directory\n")
+        << args[0];
   }
 }
 

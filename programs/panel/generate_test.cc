@@ -81,12 +81,12 @@ const std::string full_row_25 = std::string(24, '\n') + std::string(80, '=') + "
 INSTANTIATE_TEST_SUITE_P(
     generate, failing_runs,
     ::testing::Values(
-        failing_case{"screen_file_missing", {}, {"--lang=c", "cust"}, 1,
+        failing_case{"screen_file_missing", {}, {"--lang=c", "cust"}, 2,
                      "cust.scr: error: cannot open the screen file: No such file or directory\n"},
         failing_case{"screen_file_is_a_folder",
                      {},
                      {"--lang=c", "cust"},
-                     1,
+                     2,
                      "cust.scr: error: cannot open the screen file: Is a directory\n",
                      {"cust.scr"}},
         failing_case{"name_with_a_hyphen",

@@ -8,7 +8,6 @@
 #include "programs/panel/command.h"
 #include "programs/panel/paint_files.h"
 #include "programs/panel/painter.h"
-#include "programs/panel/screen_files.h"
 #include "system/console.h"
 #include "system/file_io.h"
 
@@ -22,12 +21,9 @@ void note_signal(int signal) { painter_stop_signal = signal; }
 
 int paint(const std::string& name) {
   std::string charset = locale_character_set();
-  std::string error;
-  std::optional<painted_files> files = open_painted_files(screen_files_for(name), error);
-  if (!files) {
-    std::cerr << "panel paint: " << error << "\n";
-    return exit_usage;
-  }
+  int failed;
+  std::optional<painted_files> files = open_painted_files(name, failed);
+  if (!files) return failed;
   if (!is_terminal(standard_input()) || !is_terminal(standard_output())) {
     std::cerr << "panel paint: needs a terminal on standard input and output\n";
     return exit_failed;

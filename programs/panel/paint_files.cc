@@ -1,27 +1,15 @@
 #include "programs/panel/paint_files.h"
 
-#include <cerrno>
-
 #include "emit/dos_text_output.h"
 #include "emit/layout_text.h"
 #include "inspect/layout_file.h"
 #include "system/file_io.h"
 #include "system/output_file.h"
-#include "programs/panel/inspect_files.h"
+#include "programs/panel/drawing_files.h"
 
 namespace panel {
 
 namespace {
-
-// Loads `name` into `file`; false with `error` set when it exists but
-// cannot be read. `existed` tells whether there was a file at all.
-bool load_file(const std::string& name, inspect::layout_file& file, bool& existed,
-               std::string& error) {
-  file.name = name;
-  file_facts facts;
-  existed = facts_of_path(name.c_str(), facts) || errno != ENOENT;
-  return !existed || load_layout_at(name, file, error);
-}
 
 // What the loader never reads, or reads otherwise than line by line: all of
 // it is dropped or reshaped when the grids are saved.
@@ -85,22 +73,21 @@ bool back_up(const std::string& path) {
 
 }  // namespace
 
-std::optional<painted_files> open_painted_files(const screen_files& names, std::string& error) {
+std::optional<painted_files> open_painted_files(std::string_view name, int& status) {
+  std::unique_ptr<opened_drawing> drawing = open_drawing(name, {.for_editing = true}, status);
+  if (!drawing) return std::nullopt;
+  const screen_files& names = drawing->names;
   painted_files files;
   files.stem = names.stem;
   files.folder = names.folder;
   files.base = names.base;
   files.screen_name = names.screen;
   files.entry_name = names.entry;
-  inspect::layout_file screen;
-  inspect::layout_file entry;
-  if (!load_file(files.screen_name, screen, files.screen_existed, error) ||
-      !load_file(files.entry_name, entry, files.entry_existed, error))
-    return std::nullopt;
-  files.screen = screen.grid;
-  files.entry = entry.grid;
-  for (const inspect::finding& f :
-       inspect::run_checks(screen, files.entry_existed ? &entry : nullptr, files.checked_name(), {})) {
+  files.screen_existed = drawing->screen_existed;
+  files.entry_existed = drawing->entry_existed;
+  files.screen = drawing->screen.drawing().grid;
+  files.entry = drawing->entry.drawing().grid;
+  for (const inspect::finding& f : check_drawing(*drawing, {})) {
     if (changed_by_saving(f)) files.changes_on_save.push_back(inspect::format_finding(f));
   }
   note_trailing_blanks(files);

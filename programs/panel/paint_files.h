@@ -32,10 +32,10 @@ struct painted_files {
   inspect::screen_name checked_name() const { return {stem, folder, base}; }
 };
 
-// Opens the screen and entry files of `names`; a file that does not exist
-// starts empty. On failure returns nothing and sets `error` to a one-line
-// message.
-std::optional<painted_files> open_painted_files(const screen_files& names, std::string& error);
+// Opens the screen and entry files of NAME; a file that does not exist
+// starts empty. On failure says why and returns nothing, with `status` the
+// command's exit status.
+std::optional<painted_files> open_painted_files(std::string_view name, int& status);
 
 // The panel check findings for the files as saving the document would write
 // them: each at the cell of its line and column.

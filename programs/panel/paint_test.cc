@@ -426,10 +426,10 @@ TEST(paint_command, a_file_that_cannot_be_opened_is_named_with_the_reason) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"dir", "panel paint: cannot open dir.scr: Is a directory\n"},
-      {"split", "panel paint: cannot open split.ent: Is a directory\n"},
-      {"plain.scr/x", "panel paint: cannot open plain.scr/x.scr: Not a directory\n"},
-      {"loop", "panel paint: cannot open loop.scr: Too many levels of symbolic links\n"},
+      {"dir", "dir.scr: error: cannot open the screen file: Is a directory\n"},
+      {"split", "split.ent: error: cannot open the entry file: Is a directory\n"},
+      {"plain.scr/x", "plain.scr/x.scr: error: cannot open the screen file: Not a directory\n"},
+      {"loop", "loop.scr: error: cannot open the screen file: Too many levels of symbolic links\n"},
   };
   for (const auto& c : cases) {
     run_options options;

@@ -1,7 +1,6 @@
 // panel show NAME: the screen as the generators read it, its data fields,
 // and what panel check finds.
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -9,7 +8,7 @@
 #include "layout/data_fields.h"
 #include "system/file_io.h"
 #include "programs/panel/command.h"
-#include "programs/panel/inspect_files.h"
+#include "programs/panel/drawing_files.h"
 
 namespace panel {
 
@@ -28,20 +27,22 @@ bool use_color(const std::string& choice) {
   return standard_output_is_terminal() && (no_color == nullptr || *no_color == '\0');
 }
 
-std::string show_text(const layout_pair& layout, const show_settings& settings) {
+std::string show_text(const opened_drawing& drawing, const show_settings& settings) {
   bool color = use_color(settings.color);
+  const inspect::layout_file& screen = drawing.screen.drawing();
+  const inspect::layout_file* entry = drawing.entry_drawing();
   layout_grid fields;
-  if (layout.entry) {
-    fields = layout.entry->grid;
-    isolate_fields(fields, layout.screen.grid);
+  if (entry) {
+    fields = entry->grid;
+    isolate_fields(fields, screen.grid);
   }
-  const layout_grid* marked = layout.entry ? &fields : nullptr;
-  std::string text = layout.screen.name + "\n" + inspect::draw_picture(layout.screen.grid, marked, color);
-  if (layout.entry) {
-    text += "\ndata fields (" + layout.entry->name + ")\n" +
+  const layout_grid* marked = entry ? &fields : nullptr;
+  std::string text = screen.name + "\n" + inspect::draw_picture(screen.grid, marked, color);
+  if (entry) {
+    text += "\ndata fields (" + entry->name + ")\n" +
             inspect::draw_picture(fields, nullptr, false) + inspect::field_list(fields);
   }
-  std::string findings = findings_text(check_layout(layout, settings.checks));
+  std::string findings = findings_text(check_drawing(drawing, settings.checks));
   if (!findings.empty()) text += "\n" + findings;
   return text;
 }
@@ -60,13 +61,10 @@ command_runner declare_show(CLI::App& app) {
       "After the pictures come the findings of panel check. Exit status: 0 when the pictures "
       "were shown, 2 for a usage error or a screen file that cannot be opened.");
   return [settings]() {
-    std::string error;
-    std::unique_ptr<layout_pair> layout = read_layout(settings->name, error);
-    if (!layout) {
-      std::cerr << "panel show: " << error << "\n";
-      return exit_usage;
-    }
-    return write_output(show_text(*layout, *settings), "show") ? exit_ok : exit_usage;
+    int status;
+    std::unique_ptr<opened_drawing> drawing = open_drawing(settings->name, {}, status);
+    if (!drawing) return status;
+    return write_output(show_text(*drawing, *settings), "show") ? exit_ok : exit_usage;
   };
 }
 

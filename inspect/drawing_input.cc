@@ -1,4 +1,4 @@
-#include "programs/panel/drawing_input.h"
+#include "inspect/drawing_input.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "charset/utf8_input.h"
 #include "layout/layout_grid.h"
 
-namespace panel {
+namespace inspect {
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string conversion_error(const cp437::utf8_conversion& c, std::string_view c
 
 }  // namespace
 
-inspect::file_position drawing_input::saved_position(inspect::file_position where) const {
+file_position drawing_input::saved_position(file_position where) const {
   if (!from_utf8) return where;
   const std::vector<std::uint64_t>& line_feeds = loaded.line_feeds;
   std::uint64_t line_start = where.line < 2 ? 0 : line_feeds[where.line - 2] + 1;
@@ -56,7 +56,7 @@ inspect::file_position drawing_input::saved_position(inspect::file_position wher
 bool load_drawing_input(drawing_input& input, const std::string& name, byte_source& source,
                        input_encoding encoding) {
   input.saved.name = name;
-  inspect::load_layout_file(input.saved, source);
+  load_layout_file(input.saved, source);
   const std::string& bytes = input.saved.head;
   input.from_utf8 = encoding == input_encoding::utf8 ||
                     (encoding == input_encoding::automatic && cp437::is_utf8_text(bytes));
@@ -70,8 +70,8 @@ bool load_drawing_input(drawing_input& input, const std::string& name, byte_sour
   }
   input.loaded.name = name;
   memory_byte_source converted_source(converted.bytes);
-  inspect::load_layout_file(input.loaded, converted_source);
+  load_layout_file(input.loaded, converted_source);
   return true;
 }
 
-}  // namespace panel
+}  // namespace inspect

@@ -1,4 +1,4 @@
-// Reads a screen or entry file for a panel command, as a drawing saved in
+// Reads a screen or entry file as a drawing saved in
 // code page 437 or, turned into code page 437 first, in UTF-8: the loader
 // always reads code page 437, one byte a cell.
 #pragma once
@@ -10,22 +10,22 @@
 #include "inspect/layout_file.h"
 #include "layout/byte_source.h"
 
-namespace panel {
+namespace inspect {
 
 enum class input_encoding { automatic, cp437, utf8 };
 
 struct drawing_input {
-  inspect::layout_file saved;   // the file as saved, loaded as code page 437
-  inspect::layout_file loaded;  // what the drawing is: `saved` itself, or its conversion
+  layout_file saved;   // the file as saved, loaded as code page 437
+  layout_file loaded;  // what the drawing is: `saved` itself, or its conversion
   bool from_utf8 = false;
   // For UTF-8 input: where in the saved file each byte of loaded.head stood.
   std::vector<std::size_t> origins;
   std::string error;  // empty, or why the UTF-8 could not be turned into code page 437
-  inspect::file_position error_position{0, 0};
+  file_position error_position{0, 0};
 
-  const inspect::layout_file& drawing() const { return from_utf8 ? loaded : saved; }
+  const layout_file& drawing() const { return from_utf8 ? loaded : saved; }
   // The place in the saved file of what stands at `where` in drawing().
-  inspect::file_position saved_position(inspect::file_position where) const;
+  file_position saved_position(file_position where) const;
 };
 
 // Loads the file `name` from `source` into `input`: as code page 437, or as
@@ -35,4 +35,4 @@ struct drawing_input {
 bool load_drawing_input(drawing_input& input, const std::string& name, byte_source& source,
                        input_encoding encoding);
 
-}  // namespace panel
+}  // namespace inspect

@@ -1,0 +1,29 @@
+#include "programs/panel/diagnostics.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "programs/exit_status.h"
+
+namespace panel {
+
+std::string place_in(std::string_view file, inspect::file_position at) {
+  return std::string(file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+int report_error(std::string_view where, std::string_view text) {
+  std::cerr << where << ": error: " << text << "\n";
+  return exit_failed;
+}
+
+int report_cannot_open(std::string_view file, std::string_view kind, int error_number) {
+  report_error(file, "cannot open the " + std::string(kind) + " file: " + std::strerror(error_number));
+  return exit_usage;
+}
+
+int report_usage_error(std::string_view command, std::string_view text) {
+  std::cerr << command << ": " << text << "; see '" << command << " --help'\n";
+  return exit_usage;
+}
+
+}  // namespace panel

@@ -1,0 +1,116 @@
+#include "programs/panel/drawing_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "programs/exit_status.h"
+#include "programs/panel/diagnostics.h"
+#include "system/file_io.h"
+
+namespace panel {
+
+namespace {
+
+// Loads the open file `fd` into `input`; says why and returns false when its
+// UTF-8 has no code page 437 form.
+bool load(inspect::drawing_input& input, const std::string& name, int fd,
+          inspect::input_encoding encoding) {
+  fd_byte_source source(fd);
+  if (inspect::load_drawing_input(input, name, source, encoding)) return true;
+  report_error(place_in(name, input.error_position), input.error);
+  return false;
+}
+
+// Opens `name` for reading into `fd`. False when it cannot be opened, except
+// for editing a file that does not exist yet: then `existed` is false.
+bool open_one(const std::string& name, bool for_editing, int& fd, bool& existed) {
+  fd = open_for_reading(name.c_str());
+  existed = fd >= 0 || errno != ENOENT;
+  return fd >= 0 || (for_editing && !existed);
+}
+
+}  // namespace
+
+opened_drawing::~opened_drawing() {
+  if (screen_fd >= 0) close_file(screen_fd);
+  if (entry_fd >= 0) close_file(entry_fd);
+}
+
+std::unique_ptr<opened_drawing> open_drawing(std::string_view name, const open_options& options,
+                                             int& status) {
+  auto drawing = std::make_unique<opened_drawing>();
+  drawing->names = screen_files_for(name);
+  const screen_files& names = drawing->names;
+  status = exit_usage;
+  if (!open_one(names.screen, options.for_editing, drawing->screen_fd, drawing->screen_existed)) {
+    report_cannot_open(names.screen, "screen", errno);
+    return nullptr;
+  }
+  bool entry_opened =
+      open_one(names.entry, options.for_editing, drawing->entry_fd, drawing->entry_existed);
+  if (!entry_opened && options.for_editing) {
+    report_cannot_open(names.entry, "entry", errno);
+    return nullptr;
+  }
+  status = exit_failed;
+  drawing->screen.saved.name = names.screen;
+  drawing->entry.saved.name = names.entry;
+  if (drawing->screen_fd >= 0 &&
+      !load(drawing->screen, names.screen, drawing->screen_fd, options.encoding))
+    return nullptr;
+  if (drawing->entry_fd >= 0 &&
+      !load(drawing->entry, names.entry, drawing->entry_fd, options.encoding))
+    return nullptr;
+  status = exit_ok;
+  return drawing;
+}
+
+std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,
+                                            const inspect::check_options& options) {
+  return inspect::run_checks(drawing.screen.drawing(), drawing.entry_drawing(),
+                             drawing.names.checked_name(), options);
+}
+
+void declare_check_options(CLI::App& app, inspect::check_options& options) {
+  app.add_option_function<std::string>(
+         "--dialect",
+         [&options](const std::string& dialect) {
+           options.dialect = dialect == "pascal" ? inspect::dialect_choice::pascal
+                             : dialect == "c"    ? inspect::dialect_choice::c
+                                                 : inspect::dialect_choice::both;
+         },
+         "run the pascal-* checks, the c-* checks or both (the others always run)")
+      ->check(CLI::IsMember({"pascal", "c", "both"}))
+      ->default_str("both");
+  // One comma-separated list each time, so that the names after it stay
+  // drawings; given again, the lists add up.
+  app.add_option("--ignore", options.ignore, "drop these checks, by name")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->delimiter(',')
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            return inspect::is_check(name) ? std::string()
+                                           : "'" + name + "' is not the name of a check";
+          },
+          "", "check name"))
+      ->type_name("CHECK,...");
+}
+
+std::string findings_text(const std::vector<inspect::finding>& findings) {
+  std::string text;
+  for (const inspect::finding& f : findings) text += inspect::format_finding(f) + "\n";
+  return text;
+}
+
+bool write_output(std::string_view text, std::string_view command) {
+  fd_byte_sink out(standard_output());
+  if (out.write(text.data(), text.size())) return true;
+  report_error("panel " + std::string(command), std::string("cannot write standard output: ") +
+                                                  std::strerror(errno));
+  return false;
+}
+
+}  // namespace panel

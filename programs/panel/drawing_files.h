@@ -1,0 +1,69 @@
+// What the commands that read a drawing share: the one way to open and load
+// NAME.scr and NAME.ent, the check options and the output.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inspect/checks.h"
+#include "inspect/drawing_input.h"
+#include "programs/panel/screen_files.h"
+
+namespace panel {
+
+// A drawing's two files, loaded, and open for as long as the command needs
+// them (an output must not replace either).
+class opened_drawing {
+ public:
+  opened_drawing() = default;
+  opened_drawing(const opened_drawing&) = delete;
+  opened_drawing& operator=(const opened_drawing&) = delete;
+  // Nothing read can be lost by a failed close.
+  ~opened_drawing();
+
+  screen_files names;
+  inspect::drawing_input screen;
+  inspect::drawing_input entry;  // loaded when has_entry()
+  bool screen_existed = true;    // false: there was no screen file, and it starts empty
+  bool entry_existed = false;
+  int screen_fd = -1;
+  int entry_fd = -1;
+
+  bool has_entry() const { return entry_fd >= 0; }
+  const inspect::layout_file* entry_drawing() const { return has_entry() ? &entry.drawing() : nullptr; }
+};
+
+struct open_options {
+  inspect::input_encoding encoding = inspect::input_encoding::cp437;
+  // For a drawing to be edited: a file that does not exist starts empty,
+  // and one that exists must be readable, the entry file too.
+  bool for_editing = false;
+};
+
+// Opens and loads the files of NAME (NAME.scr with the .scr dropped, as
+// screen_files_for does). An entry file that cannot be opened counts as
+// none, as for the generators. When a file cannot be opened, or its UTF-8
+// has no code page 437 form, says so in the diagnostic form and returns
+// null with `status` set to the command's exit status.
+std::unique_ptr<opened_drawing> open_drawing(std::string_view name, const open_options& options,
+                                             int& status);
+
+// The checks' findings for the drawing.
+std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,
+                                            const inspect::check_options& options);
+
+// Declares --dialect and --ignore, which fill `options`.
+void declare_check_options(CLI::App& app, inspect::check_options& options);
+
+// One line per finding, as compilers write them.
+std::string findings_text(const std::vector<inspect::finding>& findings);
+
+// Writes all of `text` to standard output; on failure says so on standard
+// error, naming `command`, and returns false.
+bool write_output(std::string_view text, std::string_view command);
+
+}  // namespace panel
