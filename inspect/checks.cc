@@ -8,63 +8,25 @@
 
 namespace inspect {
 
-namespace {
-
-const check_info checks[] = {
-    {"long-line", severity::warning, "a line wraps past column 80"},
-    {"past-row-25", severity::warning, "text after the 25th row is never read"},
-    {"after-ctrl-z", severity::warning, "text after the Ctrl-Z that ends the file"},
-    {"zero-byte", severity::warning, "a zero byte ends its row's text"},
-    {"utf8", severity::warning, "the file is UTF-8, not code page 437"},
-    {"control-byte", severity::warning, "a control byte in the drawn text"},
-    {"pascal-quote", severity::warning, "an apostrophe ends the Pascal string"},
-    {"pascal-shift", severity::note, "a doubled apostrophe shifts the rest of the row"},
-    {"c-quote", severity::warning, "a double quote or backslash breaks the C string"},
-    {"c-shift", severity::note, "an escape pair shifts the rest of the row"},
-    {"c-trigraph", severity::warning, "a trigraph that a C compiler replaces"},
-    {"bottom-right", severity::warning, "row 25 reaches column 80 and scrolls the screen"},
-    {"name", severity::warning, "the name does not make an identifier"},
-    {"entry-overlap", severity::warning, "a data field covers the screen's letters or digits"},
-    {"entry-row-25", severity::warning, "row 25 of the entry file repeats the screen"},
-    {"no-fields", severity::note, "the entry file marks no data field"},
-};
-
-const check_info& info(std::string_view name) {
-  return *std::find_if(std::begin(checks), std::end(checks),
-                       [name](const check_info& c) { return name == c.name; });
-}
-
-bool is_dialect_check(std::string_view name, std::string_view prefix) {
-  return name.starts_with(prefix);
-}
-
-}  // namespace
-
-std::span<const check_info> all_checks() { return checks; }
-
-bool is_check(std::string_view name) {
-  return std::any_of(std::begin(checks), std::end(checks),
-                     [name](const check_info& c) { return name == c.name; });
-}
-
-bool finding_list::wants(std::string_view check) const {
-  if (options_.dialect == dialect_choice::pascal && is_dialect_check(check, "c-")) return false;
-  if (options_.dialect == dialect_choice::c && is_dialect_check(check, "pascal-")) return false;
+bool finding_list::wants(check_id check) const {
+  dialect_choice only = info(check).dialect;
+  if (only != dialect_choice::both && options_.dialect != dialect_choice::both &&
+      only != options_.dialect)
+    return false;
   return std::find(options_.ignore.begin(), options_.ignore.end(), check) == options_.ignore.end();
 }
 
 void finding_list::add(layout_part part, const layout_file& file, std::uint64_t offset,
-                       std::string_view check, std::string text) {
-  if (!wants(check)) return;
-  findings_.push_back({part, file.name, file.position_of(offset), info(check).level,
-                       std::string(check), std::move(text)});
-}
-
-void finding_list::add_whole(layout_part part, const layout_file& file, std::string_view check,
-                             std::string text) {
+                       check_id check, std::string text) {
   if (!wants(check)) return;
   findings_.push_back(
-      {part, file.name, std::nullopt, info(check).level, std::string(check), std::move(text)});
+      {part, file.name, file.position_of(offset), info(check).level, check, std::move(text)});
+}
+
+void finding_list::add_whole(layout_part part, const layout_file& file, check_id check,
+                             std::string text) {
+  if (!wants(check)) return;
+  findings_.push_back({part, file.name, std::nullopt, info(check).level, check, std::move(text)});
 }
 
 std::string describe_byte(unsigned char byte) {
@@ -113,7 +75,7 @@ std::string format_finding(const finding& f) {
   std::string line = f.file;
   if (f.where) line += ":" + std::to_string(f.where->line) + ":" + std::to_string(f.where->column);
   line += f.level == severity::warning ? ": warning: " : ": note: ";
-  return line + f.text + " [" + f.check + "]";
+  return line + f.text + " [" + std::string(info(f.check).name) + "]";
 }
 
 bool has_warning(const std::vector<finding>& findings) {

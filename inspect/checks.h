@@ -3,17 +3,14 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "inspect/check_table.h"
 #include "inspect/layout_file.h"
 
 namespace inspect {
-
-// A warning is something that goes wrong; a note is something to know.
-enum class severity { note, warning };
 
 enum class layout_part { screen, entry };
 
@@ -22,30 +19,15 @@ struct finding {
   std::string file;      // that file's name
   std::optional<file_position> where;  // none: about the whole file or the name
   severity level;
-  std::string check;     // the check's name, e.g. "long-line"
+  check_id check;        // which check found it
   std::string text;      // one line: what will happen and what to do
 
   bool operator==(const finding&) const = default;
 };
 
-// One check as users switch it off and as the manual lists it.
-struct check_info {
-  const char* name;
-  severity level;
-  const char* summary;  // when it fires, in a few words
-};
-
-// Every check, in the order the manual lists them.
-std::span<const check_info> all_checks();
-bool is_check(std::string_view name);
-
-// Which dialect's checks run: the pascal-* checks, the c-* checks or both.
-// The others always run.
-enum class dialect_choice { both, pascal, c };
-
 struct check_options {
   dialect_choice dialect = dialect_choice::both;
-  std::vector<std::string> ignore;  // check names to drop
+  std::vector<check_id> ignore;  // the checks to drop
 };
 
 // The name the files were given, as the checks see it. The caller splits it,

@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "emit/byte_sink.h"
+#include "emit/dos_text_output.h"
+#include "emit/layout_text.h"
+#include "layout/byte_source.h"
+#include "system/paths.h"
+
 namespace {
 
-// A name without a folder, as the checks are handed it.
-inspect::screen_name named(std::string_view stem) { return {stem, "", stem}; }
+// The name as a command hands it to the checks, split as the system splits paths.
+inspect::screen_name named(std::string_view stem) {
+  return {stem, folder_to_enter(stem), base_name_of(stem)};
+}
 
 using inspect::check_bytes;
 using inspect::check_options;
@@ -21,7 +29,8 @@ using inspect::finding;
 std::string place_of(const finding& f) {
   std::string place = f.file;
   if (f.where) place += ":" + std::to_string(f.where->line) + ":" + std::to_string(f.where->column);
-  return place + (f.level == inspect::severity::warning ? " warning " : " note ") + f.check;
+  return place + (f.level == inspect::severity::warning ? " warning " : " note ") +
+         std::string(inspect::info(f.check).name);
 }
 
 std::vector<std::string> places(const std::vector<finding>& findings) {
@@ -152,20 +161,61 @@ TEST(checks, dialect_limits_the_dialect_checks_only) {
 
 TEST(checks, ignore_drops_checks_by_name) {
   check_options options;
-  options.ignore = {"c-quote", "name"};
+  options.ignore = {inspect::check_id::c_quote, inspect::check_id::name};
   EXPECT_EQ(places(check_bytes(named("a-b"), "it's \"x\"\n", nullptr, options)),
             (std::vector<std::string>{"a-b.scr:1:3 warning pascal-quote"}));
 }
 
-TEST(checks, every_check_is_listed_once) {
-  std::vector<std::string> names;
-  for (const inspect::check_info& c : inspect::all_checks()) names.push_back(c.name);
-  EXPECT_EQ(names.size(), 16u);
-  for (const std::string& name : names) {
-    EXPECT_TRUE(inspect::is_check(name));
-    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+TEST(checks, a_name_gives_its_check_and_nothing_else_gives_one) {
+  std::vector<std::string_view> names;
+  for (const inspect::check_info& c : inspect::all_checks()) {
+    names.push_back(c.name);
+    EXPECT_EQ(inspect::check_named(c.name), c.id) << c.name;
+    EXPECT_EQ(&inspect::info(c.id), &c) << c.name;
   }
-  EXPECT_FALSE(inspect::is_check("long-lines"));
+  EXPECT_EQ(names.size(), 16u);
+  for (std::string_view bad : {"long-lines", "Long-line", "long_line", "", "long-line "})
+    EXPECT_EQ(inspect::check_named(bad), std::nullopt) << bad;
+}
+
+// The file that the painter saves for `bytes`: the grid they load as, as
+// layout text.
+std::string saved(std::string_view bytes) {
+  inspect::layout_file file;
+  memory_byte_source source(bytes);
+  inspect::load_layout_file(file, source);
+  string_byte_sink sink;
+  dos_text_output out(sink);
+  write_layout_text(out, file.grid);
+  out.flush();
+  return sink.text;
+}
+
+// The findings of one check for the example's files.
+std::vector<finding> findings_of(const inspect::check_info& check, std::string_view screen,
+                                 const std::optional<std::string_view>& entry) {
+  std::vector<finding> found = check_bytes(named(check.example.stem), screen, entry ? &*entry : nullptr, {});
+  std::erase_if(found, [&check](const finding& f) { return f.check != check.id; });
+  return found;
+}
+
+// Saved, each example sets its check off no more if the table says that
+// saving changes what it finds, and the same way if it does not.
+TEST(checks, saving_changes_the_findings_that_the_table_says_it_changes) {
+  for (const inspect::check_info& check : inspect::all_checks()) {
+    const inspect::check_example& example = check.example;
+    std::vector<finding> before = findings_of(check, example.screen, example.entry);
+    ASSERT_FALSE(before.empty()) << check.name;
+    std::string screen = saved(example.screen);
+    std::optional<std::string> entry;
+    if (example.entry) entry = saved(*example.entry);
+    std::vector<finding> after = findings_of(check, screen, entry);
+    if (check.changed_by_saving) {
+      EXPECT_EQ(places(after), std::vector<std::string>{}) << check.name;
+    } else {
+      EXPECT_EQ(after, before) << check.name;
+    }
+  }
 }
 
 TEST(checks, format_as_compilers_do) {
@@ -183,7 +233,7 @@ TEST(checks, format_as_compilers_do) {
 }
 
 TEST(checks, name_in_a_folder_says_where_to_run) {
-  std::vector<finding> found = check_bytes({"screens/cust", "screens", "cust"}, "x\n", nullptr, {});
+  std::vector<finding> found = check_bytes(named("screens/cust"), "x\n", nullptr, {});
   ASSERT_EQ(found.size(), 1u);
   EXPECT_NE(found[0].text.find("cd screens && panelpas cust"), std::string::npos) << found[0].text;
 }

@@ -40,7 +40,7 @@ void check_overlaps(finding_list& list, const layout_file& screen, const layout_
       // On row 25 a repeated byte is the concern of entry-row-25.
       if (!is_letter_or_digit(drawn) || marked == drawn) continue;
       list.add(layout_part::entry, entry, entry.record.cell_offset(field.row, column),
-               "entry-overlap",
+               check_id::entry_overlap,
                field_name(field) + " covers " + describe_byte(drawn) +
                    ", which the screen shows here: the entry file is shifted or a label differs; "
                    "make it repeat the screen's text everywhere but in the fields");
@@ -48,7 +48,7 @@ void check_overlaps(finding_list& list, const layout_file& screen, const layout_
     }
   }
   if (!any) {
-    list.add_whole(layout_part::entry, entry, "no-fields",
+    list.add_whole(layout_part::entry, entry, check_id::no_fields,
                    "the entry file marks no data field, so no field list is written; mark the "
                    "fields with characters that differ from the screen");
   }
@@ -60,7 +60,7 @@ void check_row_25(finding_list& list, const layout_file& screen, const layout_fi
     unsigned char marked = static_cast<unsigned char>(entry.grid.row_text(screen_rows)[column - 1]);
     if (marked == ' ' || marked != screen_byte(screen.grid, screen_rows, column)) continue;
     list.add(layout_part::entry, entry, entry.record.cell_offset(screen_rows, column),
-             "entry-row-25",
+             check_id::entry_row_25,
              "row 25 of the entry file is never compared with the screen, so " +
                  describe_byte(marked) +
                  " repeated here is listed as a data field; leave row 25 of the entry file "

@@ -30,7 +30,7 @@ void check_long_lines(finding_list& list, layout_part part, const layout_file& f
   for (const load_record::wrap& wrap : file.record.wraps()) {
     // What goes past row 25 is the concern of past-row-25.
     if (wrap.row == screen_rows) continue;
-    list.add(part, file, wrap.offset, "long-line",
+    list.add(part, file, wrap.offset, check_id::long_line,
              "line is longer than 80 columns: from here it wraps onto row " +
                  std::to_string(wrap.row + 1) +
                  " and every later line lands one row lower; break or shorten the line");
@@ -42,13 +42,13 @@ void check_unread_text(finding_list& list, layout_part part, const layout_file& 
   if (record.end() == load_end::rows_complete) {
     std::uint64_t text = first_text(file.head, record.end_offset(), true);
     if (text != no_offset) {
-      list.add(part, file, text, "past-row-25",
+      list.add(part, file, text, check_id::past_row_25,
                "text after the 25th row is never read: a screen has 25 rows; remove it or move "
                "it onto the screen");
     }
   } else if (record.end() == load_end::ctrl_z &&
              first_text(file.head, record.end_offset() + 1, false) != no_offset) {
-    list.add(part, file, record.end_offset(), "after-ctrl-z",
+    list.add(part, file, record.end_offset(), check_id::after_ctrl_z,
              "this Ctrl-Z ends the file, so the text after it is never read; remove the Ctrl-Z");
   }
 }
@@ -58,7 +58,7 @@ void check_zero_bytes(finding_list& list, layout_part part, const layout_file& f
     const char* cells = file.grid.row_text(row);
     for (int column = 1; column <= file.record.filled(row); ++column) {
       if (cells[column - 1] != '\0') continue;
-      list.add(part, file, file.record.cell_offset(row, column), "zero-byte",
+      list.add(part, file, file.record.cell_offset(row, column), check_id::zero_byte,
                "a zero byte ends the text of row " + std::to_string(row) +
                    " here: nothing after it on the row is shown; put a blank here");
       break;
@@ -92,7 +92,7 @@ void check_utf8(finding_list& list, layout_part part, const layout_file& file) {
                          ? "it starts with a byte-order mark"
                          : "'" + std::string(bytes.substr(first, character.length)) + "' is " +
                                std::to_string(character.length) + " bytes";
-  list.add(part, file, first, "utf8",
+  list.add(part, file, first, check_id::utf8,
            "the file is UTF-8 (" + what +
                "), but the programs read code page 437 and count every byte as a column; "
                "convert it with iconv -f UTF-8 -t CP437");

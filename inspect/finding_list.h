@@ -15,13 +15,12 @@ class finding_list {
   explicit finding_list(const check_options& options) : options_(options) {}
 
   // Whether `check` runs under the options.
-  bool wants(std::string_view check) const;
+  bool wants(check_id check) const;
   // A finding at the byte at `offset` of `file`.
-  void add(layout_part part, const layout_file& file, std::uint64_t offset, std::string_view check,
+  void add(layout_part part, const layout_file& file, std::uint64_t offset, check_id check,
            std::string text);
   // A finding about the whole file.
-  void add_whole(layout_part part, const layout_file& file, std::string_view check,
-                 std::string text);
+  void add_whole(layout_part part, const layout_file& file, check_id check, std::string text);
 
   std::vector<finding>& findings() { return findings_; }
 

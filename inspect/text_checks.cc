@@ -30,7 +30,7 @@ struct reporter {
   const layout_file& screen;
   const drawn_row& drawn;
 
-  void operator()(std::size_t i, std::string_view check, std::string text) const {
+  void operator()(std::size_t i, check_id check, std::string text) const {
     int column = drawn.first_column + static_cast<int>(i);
     list.add(layout_part::screen, screen, screen.record.cell_offset(drawn.row, column), check,
              std::move(text));
@@ -49,7 +49,7 @@ void check_control_bytes(const drawn_row& drawn, const reporter& report) {
   for (std::size_t i = 0; i < drawn.text.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(drawn.text[i]);
     if ((byte >= 0x01 && byte < 0x20) || byte == 0x7F) {
-      report(i, "control-byte",
+      report(i, check_id::control_byte,
              "control byte " + describe_byte(byte) +
                  " is written as it stands, and a console acts on it instead of showing it; "
                  "draw a printable character here");
@@ -62,10 +62,10 @@ void check_pascal(const drawn_row& drawn, const reporter& report) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\'') continue;
     if (i + 1 < text.size() && text[i + 1] == '\'') {
-      report(i, "pascal-shift", shift_text("''", "one apostrophe", "Pascal", drawn.row));
+      report(i, check_id::pascal_shift, shift_text("''", "one apostrophe", "Pascal", drawn.row));
       ++i;
     } else {
-      report(i, "pascal-quote",
+      report(i, check_id::pascal_quote,
              "this apostrophe ends the Pascal string, so Write('...') does not compile; draw '' "
              "where the screen shows one");
     }
@@ -77,19 +77,19 @@ void check_c(const drawn_row& drawn, const reporter& report) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char next = i + 1 < text.size() ? text[i + 1] : '\0';
     if (text[i] == '\\' && (next == '"' || next == '\\')) {
-      report(i, "c-shift",
+      report(i, check_id::c_shift,
              shift_text(next == '"' ? "\\\"" : "\\\\", next == '"' ? "one \"" : "one \\", "C",
                         drawn.row));
       ++i;
     } else if (text[i] == '\\') {
-      report(i, "c-quote",
+      report(i, check_id::c_quote,
              i + 1 == text.size()
                  ? "this backslash at the end of the row joins the C string to the next line; "
                    "draw \\\\ where the screen shows one"
                  : "this backslash starts a C escape that changes the text; draw \\\\ where the "
                    "screen shows one");
     } else if (text[i] == '"') {
-      report(i, "c-quote",
+      report(i, check_id::c_quote,
              "this double quote ends the C string, so cputs(\"...\") does not compile; draw \\\" "
              "where the screen shows one");
     }
@@ -101,7 +101,7 @@ void check_trigraphs(const drawn_row& drawn, const reporter& report) {
   for (std::size_t i = 0; i + 2 < text.size(); ++i) {
     if (text[i] != '?' || text[i + 1] != '?') continue;
     if (std::string_view("=/'()!<>-").find(text[i + 2]) == std::string_view::npos) continue;
-    report(i, "c-trigraph",
+    report(i, check_id::c_trigraph,
            "'" + std::string(text.substr(i, 3)) +
                "' is a trigraph, which a C compiler in standard mode replaces by one character; "
                "keep the two '?' apart");
@@ -116,7 +116,7 @@ void check_name(finding_list& list, const layout_file& screen, const screen_name
                 " && panelpas " + std::string(name.base)
           : "give the files a name of letters, digits and underscores that does not start "
             "with a digit";
-  list.add_whole(layout_part::screen, screen, "name",
+  list.add_whole(layout_part::screen, screen, check_id::name,
                  "'" + std::string(name.stem) +
                      "' followed by 'Screen' or '_screen' is not a Pascal or C identifier, so the "
                      "generated code does not compile; " + advice);
@@ -135,7 +135,7 @@ void check_drawn_text(finding_list& list, const layout_file& screen, const scree
     check_trigraphs(drawn, report);
     if (row == screen_rows && drawn.first_column + static_cast<int>(drawn.text.size()) - 1 ==
                                   screen_columns) {
-      report(drawn.text.size() - 1, "bottom-right",
+      report(drawn.text.size() - 1, check_id::bottom_right,
              "row 25 reaches column 80: writing its last cell scrolls an 80 by 25 console up "
              "one line; leave column 80 of row 25 empty");
     }

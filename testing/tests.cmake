@@ -10,8 +10,8 @@
 #   sanitizer  the sanitizers are really at work
 #   fuzz       the fuzzer's seed corpus
 
-# The paths a test needs (the programs under test, the examples, the README,
-# the manual page) come from one generated header, test_paths.h, made once
+# The paths a test needs (the programs under test, the examples, the README)
+# come from one generated header, test_paths.h, made once
 # for this build's programs and once for the Windows programs; a test target
 # sees the one of its VARIANT.
 #   panel_test_paths(VARIANT PANELPAS PANELC PANEL EMULATOR [WINDOWS])
@@ -33,9 +33,6 @@ function(panel_test_paths variant panelpas panelc panel emulator)
   string(APPEND text "#define PANEL_EXAMPLES_DIR \"${PROJECT_SOURCE_DIR}/examples\"\n")
   string(APPEND text "#define PANEL_README \"${PROJECT_SOURCE_DIR}/README.md\"\n")
   string(APPEND text "#define PANEL_VERSION \"${PROJECT_VERSION}\"\n")
-  if(panel_suite AND PANEL_INSTALL)
-    string(APPEND text "#define PANEL_MAN_PAGE \"${PROJECT_BINARY_DIR}/panel.1\"\n")
-  endif()
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/test-paths/${variant}/test_paths.h CONTENT "${text}")
 endfunction()
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "programs/exit_status.h"
 #include "programs/panel/diagnostics.h"
@@ -85,15 +86,24 @@ void declare_check_options(CLI::App& app, inspect::check_options& options) {
       ->default_str("both");
   // One comma-separated list each time, so that the names after it stay
   // drawings; given again, the lists add up.
-  app.add_option("--ignore", options.ignore, "drop these checks, by name")
+  app.add_option_function<std::vector<std::string>>(
+         "--ignore",
+         [&options](const std::vector<std::string>& names) {
+           // The validator below has let through only names of checks.
+           for (const std::string& name : names) {
+             if (std::optional<inspect::check_id> check = inspect::check_named(name))
+               options.ignore.push_back(*check);
+           }
+         },
+         "drop these checks, by name")
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->delimiter(',')
       ->check(CLI::Validator(
           [](std::string& name) {
-            return inspect::is_check(name) ? std::string()
-                                           : "'" + name + "' is not the name of a check";
+            return inspect::check_named(name) ? std::string()
+                                              : "'" + name + "' is not the name of a check";
           },
           "", "check name"))
       ->type_name("CHECK,...");

@@ -1,7 +1,6 @@
 // panel generate --lang=pascal|c [OPTIONS] NAME: a procedure that paints the
 // screen cell for cell as drawn, in code that compiles whatever the drawing
 // holds, with the fields as data.
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -54,17 +53,12 @@ std::string identifier_problem(const std::string& name) {
          "', so it is no identifier (only letters, digits and _)";
 }
 
-// The checks whose findings escaping does not cure: what goes wrong however
-// the text is written.
-constexpr const char* uncured_checks[] = {"long-line",    "past-row-25",   "after-ctrl-z", "zero-byte",
-                                          "bottom-right", "entry-overlap", "entry-row-25"};
-
+// Only the checks whose findings escaping does not cure: what goes wrong
+// however the text is written.
 inspect::check_options uncured_only() {
   inspect::check_options options;
   for (const inspect::check_info& check : inspect::all_checks()) {
-    if (std::find(std::begin(uncured_checks), std::end(uncured_checks), std::string_view(check.name)) ==
-        std::end(uncured_checks))
-      options.ignore.push_back(check.name);
+    if (check.cured_by_escaping) options.ignore.push_back(check.id);
   }
   return options;
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "inspect/check_table.h"
 #include "test_paths.h"
 #include "testing/scratch.h"
 #include "testing/tmux.h"
@@ -203,123 +206,223 @@ TEST_F(drawing, output_that_cannot_be_written_is_a_failure) {
   }
 }
 
-// The example of each check in the manual page, run for real: its drawing,
-// the names given, and the finding that panel check writes first.
-struct check_example {
-  const char* check;
-  std::string screen;
-  std::string entry;  // empty: no entry file
-  std::string finding;
-  std::string name = "form";
-};
+// ---- The documents against the check table ---------------------------------
 
-std::vector<check_example> manual_examples() {
-  std::string blank_24;
-  for (int i = 0; i < 24; ++i) blank_24 += "\r\n";
-  return {
-      {"long-line", std::string(81, '-') + "\r\n", "",
-       "form.scr:1:81: warning: line is longer than 80 columns: from here it wraps onto row 2 and "
-       "every later line lands one row lower; break or shorten the line [long-line]"},
-      {"past-row-25", blank_24 + "\r\nF1 Help\r\n", "",
-       "form.scr:26:1: warning: text after the 25th row is never read: a screen has 25 rows; "
-       "remove it or move it onto the screen [past-row-25]"},
-      {"after-ctrl-z", "Name:\r\n\x1a\r\nAge:\r\n", "",
-       "form.scr:2:1: warning: this Ctrl-Z ends the file, so the text after it is never read; "
-       "remove the Ctrl-Z [after-ctrl-z]"},
-      {"zero-byte", std::string("Name:\0Age:\r\n", 12), "",
-       "form.scr:1:6: warning: a zero byte ends the text of row 1 here: nothing after it on the "
-       "row is shown; put a blank here [zero-byte]"},
-      {"utf8", "┌──┐\r\n", "",
-       "form.scr:1:1: warning: the file is UTF-8 ('┌' is 3 bytes), but the programs read code "
-       "page 437 and count every byte as a column; convert it with iconv -f UTF-8 -t CP437 "
-       "[utf8]"},
-      {"control-byte", "Name:\x1b\r\n", "",
-       "form.scr:1:6: warning: control byte 0x1B is written as it stands, and a console acts on "
-       "it instead of showing it; draw a printable character here [control-byte]"},
-      {"pascal-quote", "  Customer's name:\r\n", "",
-       "form.scr:1:11: warning: this apostrophe ends the Pascal string, so Write('...') does not "
-       "compile; draw '' where the screen shows one [pascal-quote]"},
-      {"pascal-shift", "  Customer''s name:\r\n", "",
-       "form.scr:1:11: note: '' shows as one apostrophe in Pascal, so the rest of row 1 is "
-       "painted one column left of where it is drawn and fields right of it are listed one "
-       "column off [pascal-shift]"},
-      {"c-quote", "  Say \"cheese\"\r\n", "",
-       "form.scr:1:7: warning: this double quote ends the C string, so cputs(\"...\") does not "
-       "compile; draw \\\" where the screen shows one [c-quote]"},
-      {"c-shift", "  Path: C:\\\\DOS\r\n", "",
-       "form.scr:1:11: note: \\\\ shows as one \\ in C, so the rest of row 1 is painted one "
-       "column left of where it is drawn and fields right of it are listed one column off "
-       "[c-shift]"},
-      {"c-trigraph", "  Really??" "!\r\n", "",
-       "form.scr:1:9: warning: '??" "!' is a trigraph, which a C compiler in standard mode "
-       "replaces by one character; keep the two '?' apart [c-trigraph]"},
-      {"bottom-right", blank_24 + std::string(80, '=') + "\r\n", "",
-       "form.scr:25:80: warning: row 25 reaches column 80: writing its last cell scrolls an 80 "
-       "by 25 console up one line; leave column 80 of row 25 empty [bottom-right]"},
-      {"name", "  Name:\r\n", "",
-       "screens/cust.scr: warning: 'screens/cust' followed by 'Screen' or '_screen' is not a "
-       "Pascal or C identifier, so the generated code does not compile; run the program from "
-       "the screen's folder: cd screens && panelpas cust [name]",
-       "screens/cust"},
-      {"entry-overlap", "  Name:\r\n", "   Name: ____\r\n",
-       "form.ent:1:4: warning: data field of 5 columns at (4,1) covers 'a', which the screen "
-       "shows here: the entry file is shifted or a label differs; make it repeat the screen's "
-       "text everywhere but in the fields [entry-overlap]"},
-      {"entry-row-25", blank_24 + "  Total:\r\n", blank_24 + "  Total: 999\r\n",
-       "form.ent:25:3: warning: row 25 of the entry file is never compared with the screen, so "
-       "'T' repeated here is listed as a data field; leave row 25 of the entry file blank where "
-       "the screen draws [entry-row-25]"},
-      {"no-fields", "  Name:\r\n", "  Name:\r\n",
-       "form.ent: note: the entry file marks no data field, so no field list is written; mark "
-       "the fields with characters that differ from the screen [no-fields]"},
-  };
+// A file of the source tree, which holds the README.
+std::string source_file(const std::string& path) {
+  return read_file(std::filesystem::path(PANEL_README).parent_path() / path);
 }
 
-TEST_F(drawing, every_check_fires_at_its_place_as_the_manual_shows) {
-  std::filesystem::create_directory(folder_ / "screens");
-  for (const check_example& example : manual_examples()) {
-    draw(example.name + ".scr", example.screen);
-    if (!example.entry.empty()) draw(example.name + ".ent", example.entry);
-    run_result result = panel({"check", example.name});
-    std::filesystem::remove(folder_ / (example.name + ".ent"));
-    std::string first = result.output.substr(0, result.output.find('\n'));
-    EXPECT_EQ(first, example.finding) << example.check;
-    // Only c-quote's example has a second finding, the closing quote.
-    std::size_t lines = std::count(result.output.begin(), result.output.end(), '\n');
-    EXPECT_EQ(lines, std::string(example.check) == "c-quote" ? 2u : 1u) << result.output;
-    EXPECT_EQ(result.exit_status, example.finding.find(": note: ") != std::string::npos ? 0 : 1)
-        << example.check;
+// The text that roff shows for a line of the manual's source: escapes and
+// font changes resolved; a font macro's arguments joined, as .BR and its
+// kind join them or as .B and .I space them.
+std::string roff_text(const std::string& line) {
+  std::string text;
+  if (line.starts_with(".")) {
+    std::string macro = line.substr(0, line.find(' '));
+    std::string joint = macro.size() == 2 ? " " : "";
+    bool quoted = false;
+    bool first = true;
+    for (std::size_t i = macro.size() + 1; i < line.size(); ++i) {
+      if (line[i] == '"') {
+        quoted = !quoted;
+      } else if (line[i] == ' ' && !quoted) {
+        first = true;
+      } else {
+        if (first && !text.empty()) text += joint;
+        first = false;
+        text += line[i];
+      }
+    }
+  } else {
+    text = line;
   }
+  const std::pair<std::string, std::string> escapes[] = {
+      {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""}, {"\\fP", ""},  {"\\(aq", "'"},
+      {"\\(dq", "\""}, {"\\-", "-"}, {"\\[u250C]", "┌"}, {"\\e", "\\"}};
+  std::string shown;
+  for (std::size_t i = 0; i < text.size();) {
+    bool escaped = false;
+    for (const auto& [escape, glyphs] : escapes) {
+      if (text.compare(i, escape.size(), escape) != 0) continue;
+      shown += glyphs;
+      i += escape.size();
+      escaped = true;
+      break;
+    }
+    if (!escaped) shown += text[i++];
+  }
+  return shown;
 }
 
-// The bold example lines of the manual page's source, as the page shows them.
-std::vector<std::string> manual_example_lines(const std::string& page) {
-  const std::pair<std::string, std::string> escapes[] = {
-      {"\\fB", ""}, {"\\fP", ""}, {"\\(aq", "'"}, {"\\(dq", "\""},
-      {"\\-", "-"}, {"\\[u250C]", "┌"}, {"\\e", "\\"}};
-  std::vector<std::string> lines;
+bool is_font_macro(const std::string& line) {
+  for (const char* macro : {".B ", ".I ", ".BR ", ".RB ", ".BI ", ".IB ", ".IR ", ".RI "}) {
+    if (line.starts_with(macro)) return true;
+  }
+  return false;
+}
+
+// The manual's source as the page reads: each paragraph on one line.
+std::string manual_text(const std::string& page) {
+  std::string text;
   std::size_t start = 0;
   for (std::size_t end; (end = page.find('\n', start)) != std::string::npos; start = end + 1) {
     std::string line = page.substr(start, end - start);
-    if (!line.starts_with("\\fB") || !line.ends_with("]\\fP")) continue;
-    for (const auto& [escape, text] : escapes) {
-      for (std::size_t at; (at = line.find(escape)) != std::string::npos;)
-        line.replace(at, escape.size(), text);
+    if (line.starts_with(".") && !is_font_macro(line)) {
+      text += "\n";
+    } else {
+      if (!text.empty() && !text.ends_with("\n")) text += " ";
+      text += roff_text(line);
     }
-    lines.push_back(line);
   }
-  return lines;
+  return text;
 }
 
-TEST(manual, shows_one_real_example_per_check) {
-#ifndef PANEL_MAN_PAGE
-  GTEST_SKIP() << "the manual pages are made only with PANEL_INSTALL";
-#else
-  std::vector<std::string> shown = manual_example_lines(read_file(PANEL_MAN_PAGE));
-  std::vector<std::string> expected;
-  for (const check_example& example : manual_examples()) expected.push_back(example.finding);
-  EXPECT_EQ(shown, expected);
-#endif
+// One entry of the manual's CHECKS: its heading, what it says, and the
+// example finding that ends it.
+struct manual_check {
+  std::string heading;
+  std::string text;
+  std::string example;
+};
+
+std::vector<manual_check> manual_checks(const std::string& page) {
+  std::size_t start = page.find("\n.SH CHECKS\n");
+  std::size_t end = page.find("\n.SH ", start + 1);
+  std::vector<manual_check> checks;
+  if (start == std::string::npos || end == std::string::npos) return checks;
+  enum { heading, text, example } next = text;
+  start = page.find('\n', start + 1) + 1;
+  for (std::size_t line_end; start < end; start = line_end + 1) {
+    line_end = page.find('\n', start);
+    std::string line = page.substr(start, line_end - start);
+    if (line == ".TP") {
+      checks.emplace_back();
+      next = heading;
+    } else if (line == ".br") {
+      next = example;
+    } else if (checks.empty()) {
+      // The words before the first check.
+    } else if (next == heading) {
+      checks.back().heading = roff_text(line);
+      next = text;
+    } else if (next == example) {
+      checks.back().example += roff_text(line);
+    } else {
+      std::string& said = checks.back().text;
+      said += (said.empty() ? "" : " ") + roff_text(line);
+    }
+  }
+  return checks;
+}
+
+// The check names that a document lists in the parentheses after `words`,
+// before a colon that may explain them.
+std::vector<std::string> names_listed_after(const std::string& text, const std::string& words) {
+  std::size_t start = text.find(words + " (");
+  if (start == std::string::npos) return {"'" + words + "' is not in the text"};
+  start += words.size() + 2;
+  std::string list = text.substr(start, text.find_first_of(":)", start) - start);
+  std::vector<std::string> names;
+  for (std::size_t at = 0, comma; at <= list.size(); at = comma + 2) {
+    comma = std::min(list.find(", ", at), list.size());
+    std::string name = list.substr(at, comma - at);
+    std::erase(name, '`');
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The names of the checks that the table says `pick` of, in its order.
+std::vector<std::string> names_of(bool (*pick)(inspect::check_id)) {
+  std::vector<std::string> names;
+  for (const inspect::check_info& check : inspect::all_checks()) {
+    if (pick(check.id)) names.emplace_back(check.name);
+  }
+  return names;
+}
+
+bool uncured(inspect::check_id id) { return !inspect::cured_by_escaping(id); }
+
+std::string level_name(inspect::severity level) {
+  return level == inspect::severity::warning ? "warning" : "note";
+}
+
+// The summary as a sentence that starts a paragraph.
+std::string sentence(std::string_view summary) {
+  std::string text(summary);
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text + ".";
+}
+
+const std::string manual_source = "docs/panel-suite.1.in";
+
+// Each check's example drawing from the table, run for real: panel check
+// writes first what the manual shows as its example, and only that.
+TEST_F(drawing, every_check_fires_at_its_place_as_the_manual_shows) {
+  std::vector<manual_check> manual = manual_checks(source_file(manual_source));
+  ASSERT_EQ(manual.size(), inspect::all_checks().size());
+  std::filesystem::create_directory(folder_ / "screens");
+  for (const inspect::check_info& check : inspect::all_checks()) {
+    const inspect::check_example& example = check.example;
+    std::string stem(example.stem);
+    draw(stem + ".scr", std::string(example.screen));
+    if (example.entry) draw(stem + ".ent", std::string(*example.entry));
+    run_result result = panel({"check", stem});
+    std::filesystem::remove(folder_ / (stem + ".ent"));
+    std::string first = result.output.substr(0, result.output.find('\n'));
+    EXPECT_EQ(first, manual[static_cast<std::size_t>(check.id)].example) << check.name;
+    EXPECT_TRUE(first.ends_with(" [" + std::string(check.name) + "]")) << first;
+    // Only c-quote's example has a second finding, the closing quote.
+    std::size_t lines = std::count(result.output.begin(), result.output.end(), '\n');
+    EXPECT_EQ(lines, check.id == inspect::check_id::c_quote ? 2u : 1u) << result.output;
+    EXPECT_EQ(result.exit_status, check.level == inspect::severity::note ? 0 : 1) << check.name;
+  }
+}
+
+TEST(manual, lists_the_checks_as_the_table_has_them) {
+  std::string page = source_file(manual_source);
+  std::vector<manual_check> manual = manual_checks(page);
+  ASSERT_EQ(manual.size(), inspect::all_checks().size());
+  for (const inspect::check_info& check : inspect::all_checks()) {
+    const manual_check& entry = manual[static_cast<std::size_t>(check.id)];
+    EXPECT_EQ(entry.heading, std::string(check.name) + " (" + level_name(check.level) + ")");
+    EXPECT_TRUE(entry.text.starts_with(sentence(check.summary) + " "))
+        << check.name << ": " << entry.text;
+  }
+  std::string text = manual_text(page);
+  EXPECT_EQ(names_listed_after(text, "that escaping does not cure"), names_of(uncured));
+  EXPECT_EQ(names_listed_after(text, "never reads or reads otherwise"),
+            names_of(inspect::changed_by_saving));
+}
+
+TEST(readme, lists_the_checks_as_the_table_has_them) {
+  std::string readme = read_file(PANEL_README);
+  const std::string head = "| check | fires when | points at |\n| --- | --- | --- |\n";
+  std::size_t start = readme.find(head);
+  ASSERT_NE(start, std::string::npos);
+  start += head.size();
+  for (const inspect::check_info& check : inspect::all_checks()) {
+    std::size_t end = readme.find('\n', start);
+    std::string row = readme.substr(start, end - start);
+    start = end + 1;
+    std::string cells = "| `" + std::string(check.name) + "`" +
+                        (check.level == inspect::severity::note ? " (note)" : "") + " | ";
+    ASSERT_TRUE(row.starts_with(cells)) << check.name << ": " << row;
+    std::string fires = row.substr(cells.size(), row.find(" | ", cells.size()) - cells.size());
+    std::erase(fires, '`');
+    EXPECT_EQ(fires, check.summary) << check.name;
+  }
+  EXPECT_FALSE(readme.substr(start).starts_with("|")) << "a row for no check";
+  // The paragraphs on one line each, as the page reads.
+  std::string text;
+  for (char c : readme) {
+    if (c == '\n') c = ' ';
+    if (c != ' ' || !text.ends_with(' ')) text += c;
+  }
+  EXPECT_EQ(names_listed_after(text, "findings that escaping does not cure"), names_of(uncured));
+  EXPECT_EQ(names_listed_after(text, "never reads or reads otherwise"),
+            names_of(inspect::changed_by_saving));
 }
 
 }  // namespace

@@ -11,15 +11,6 @@ namespace panel {
 
 namespace {
 
-// What the loader never reads, or reads otherwise than line by line: all of
-// it is dropped or reshaped when the grids are saved.
-bool changed_by_saving(const inspect::finding& f) {
-  for (const char* check : {"long-line", "past-row-25", "after-ctrl-z", "zero-byte"}) {
-    if (f.check == check) return true;
-  }
-  return false;
-}
-
 // Screen rows whose trailing blanks the generated code writes today, which
 // the saved file drops.
 void note_trailing_blanks(painted_files& files) {
@@ -88,7 +79,7 @@ std::optional<painted_files> open_painted_files(std::string_view name, int& stat
   files.screen = drawing->screen.drawing().grid;
   files.entry = drawing->entry.drawing().grid;
   for (const inspect::finding& f : check_drawing(*drawing, {})) {
-    if (changed_by_saving(f)) files.changes_on_save.push_back(inspect::format_finding(f));
+    if (inspect::changed_by_saving(f.check)) files.changes_on_save.push_back(inspect::format_finding(f));
   }
   note_trailing_blanks(files);
   return files;
