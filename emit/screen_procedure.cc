@@ -16,12 +16,10 @@ void write_drawing(dos_text_output& out, const layout_grid& screen,
                    const output_dialect& dialect, high_bytes high) {
   literal_buffer literal;
   for (int row = 1; row <= screen_rows; ++row) {
-    std::string_view text(screen.row_text(row), screen.row_length(row));
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) continue;
+    int column = screen.first_drawn_column(row);
+    if (column == 0) continue;
     out.format(dialect.drawing_pair,
-               {static_cast<int>(first) + 1, row,
-                dialect.text_literal(text.substr(first), high, literal)});
+               {column, row, dialect.text_literal(screen.drawn_text(row), high, literal)});
   }
 }
 

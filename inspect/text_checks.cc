@@ -16,12 +16,8 @@ struct drawn_row {
   std::string_view text;
 };
 
-// The drawn text of `row`: from its first non-blank byte to its end, or empty.
 drawn_row drawn_text(const layout_grid& grid, int row) {
-  std::string_view text(grid.row_text(row), grid.row_length(row));
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {row, 0, {}};
-  return {row, static_cast<int>(first) + 1, text.substr(first)};
+  return {row, grid.first_drawn_column(row), grid.drawn_text(row)};
 }
 
 // Reports the byte at index `i` of the drawn row.
