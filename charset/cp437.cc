@@ -119,20 +119,14 @@ int byte_for(char32_t code_point) {
 utf8_char decode_utf8(std::string_view text) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char first = byte(0);
-  if (first < 0x80) return {first, 1};
-  std::size_t length;
-  char32_t code_point;
-  char32_t smallest;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, code_point = first & 0x1F, smallest = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, code_point = first & 0x0F, smallest = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, code_point = first & 0x07, smallest = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (text.size() < length) return {0, 0};
+  std::size_t length = utf8_length(first);
+  if (length == 1) return {first, 1};
+  if (length == 0 || text.size() < length) return {0, 0};
+  // The lead byte carries 5, 4 or 3 bits of the code point; a form shorter
+  // than its length needs is overlong.
+  char32_t code_point = first & (0x7F >> length);
+  constexpr char32_t smallest_of_length[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t smallest = smallest_of_length[length];
   for (std::size_t i = 1; i < length; ++i) {
     if ((byte(i) & 0xC0) != 0x80) return {0, 0};
     code_point = (code_point << 6) | (byte(i) & 0x3F);

@@ -31,6 +31,17 @@ struct utf8_char {
   std::size_t length;  // bytes taken; 0 when the front is not valid UTF-8
 };
 
+// The length of the UTF-8 sequence that `lead` begins: 1 for ASCII, 2 to 4
+// for a lead byte, 0 for a byte that begins none (a continuation byte, or a
+// lead of forms that are always overlong or past U+10FFFF).
+constexpr std::size_t utf8_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 // Decodes the first character of `text`, which must not be empty. Rejects
 // overlong forms, surrogates and code points past U+10FFFF.
 utf8_char decode_utf8(std::string_view text);

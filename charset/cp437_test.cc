@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,15 @@ TEST(cp437, characters_without_a_byte_and_look_alikes) {
   EXPECT_EQ(cp437::byte_for(U'\t'), '\t');
   EXPECT_EQ(cp437::byte_for(U'β'), 0xE1);
   EXPECT_EQ(cp437::byte_for(U'μ'), 0xE6);
+}
+
+TEST(cp437, lead_bytes_give_the_length_of_their_sequence) {
+  // Each edge of the ranges: ASCII, continuation bytes, the leads of
+  // overlong two-byte forms, and the leads past U+10FFFF.
+  const std::pair<unsigned char, std::size_t> leads[] = {
+      {0x00, 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC0, 0}, {0xC1, 0}, {0xC2, 2},
+      {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 0}, {0xFF, 0}};
+  for (auto [lead, length] : leads) EXPECT_EQ(cp437::utf8_length(lead), length) << int(lead);
 }
 
 TEST(cp437, decodes_utf8_and_rejects_what_is_not) {

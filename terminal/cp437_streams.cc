@@ -12,14 +12,6 @@ constexpr unsigned char cancel = 0x18;      // CAN
 constexpr unsigned char substitute = 0x1A;  // SUB
 constexpr unsigned char del = 0x7F;
 
-// The length of the UTF-8 form that `lead` begins, or 0 when it begins none.
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 bool escape_scanner::belongs_to_sequence(unsigned char byte) {
@@ -131,7 +123,7 @@ void keyboard_translator::add(unsigned char byte, std::string& out) {
     out += static_cast<char>(byte);
     return;
   }
-  expected_length_ = utf8_length(byte);
+  expected_length_ = cp437::utf8_length(byte);
   if (expected_length_ == 0) {
     out += static_cast<char>(byte);
     return;
