@@ -1,5 +1,6 @@
 #include "charset/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cp437 {
@@ -135,6 +136,26 @@ utf8_char decode_utf8(std::string_view text) {
       (code_point >= 0xD800 && code_point <= 0xDFFF))
     return {0, 0};
   return {code_point, length};
+}
+
+std::size_t cut_utf8_tail(std::string_view text) {
+  for (std::size_t cut = 1; cut <= 3 && cut <= text.size(); ++cut) {
+    unsigned char lead = static_cast<unsigned char>(text[text.size() - cut]);
+    // A continuation byte: its lead stands further back.
+    if ((lead & 0xC0) == 0x80) continue;
+    std::size_t length = utf8_length(lead);
+    if (length <= cut) return 0;
+    // The lead and the byte after it decide whether any continuation bytes
+    // complete the sequence, and the bytes allowed after each lead include
+    // 0x80 or 0xBF, so completing it with either settles it.
+    for (char fill : {'\x80', '\xBF'}) {
+      char whole[4];
+      std::fill(std::copy(text.end() - cut, text.end(), whole), whole + length, fill);
+      if (decode_utf8({whole, length}).length == length) return cut;
+    }
+    return 0;
+  }
+  return 0;
 }
 
 void append_utf8(std::string& out, char32_t code_point) {

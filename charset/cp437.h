@@ -46,6 +46,12 @@ constexpr std::size_t utf8_length(unsigned char lead) {
 // overlong forms, surrogates and code points past U+10FFFF.
 utf8_char decode_utf8(std::string_view text);
 
+// The number of bytes at the end of `text`, 0 to 3, that begin a UTF-8
+// sequence without completing it and that more bytes could still complete.
+// Text cut at an arbitrary length may end so; such bytes say nothing against
+// its being UTF-8.
+std::size_t cut_utf8_tail(std::string_view text);
+
 // Appends the UTF-8 form of `code_point` to `out`.
 void append_utf8(std::string& out, char32_t code_point);
 

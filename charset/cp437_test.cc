@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,59 @@ TEST(cp437, decodes_utf8_and_rejects_what_is_not) {
     cp437::append_utf8(encoded, decoded.code_point);
     EXPECT_EQ(encoded, c.text.substr(0, c.length));
   }
+}
+
+// Checked against every way of completing the tail: a tail is cut exactly
+// when some continuation bytes make it a valid character.
+TEST(cp437, cut_tail_is_a_sequence_that_more_bytes_could_complete) {
+  // Beside each lead, the bytes at the edges of what may follow one.
+  const unsigned char followers[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0,
+                                     0xBF, 0xC0, 0xC2, 0xE0, 0xED, 0xF0, 0xF4, 0xFF};
+  std::map<std::string, bool> known;
+  auto try_completing = [](const std::string& tail) {
+    std::size_t length = cp437::utf8_length(static_cast<unsigned char>(tail[0]));
+    if (length <= tail.size()) return false;
+    std::size_t missing = length - tail.size();
+    std::size_t ways = std::size_t(1) << (6 * missing);
+    for (std::size_t way = 0; way < ways; ++way) {
+      std::string whole = tail;
+      for (std::size_t i = 0; i < missing; ++i)
+        whole += static_cast<char>(0x80 | (way >> (6 * i) & 0x3F));
+      if (cp437::decode_utf8(whole).length == length) return true;
+    }
+    return false;
+  };
+  auto completable = [&](const std::string& tail) {
+    auto found = known.find(tail);
+    if (found == known.end()) found = known.emplace(tail, try_completing(tail)).first;
+    return found->second;
+  };
+  int cut_tails = 0;
+  for (int lead = 0; lead < 0x100; ++lead) {
+    const std::string first(1, static_cast<char>(lead));
+    std::vector<std::string> tails = {first};
+    for (unsigned char second : followers) {
+      tails.push_back(first + static_cast<char>(second));
+      for (unsigned char third : followers)
+        tails.push_back(first + static_cast<char>(second) + static_cast<char>(third));
+    }
+    for (const std::string& tail : tails) {
+      // Only one of the last bytes can be the lead of a cut sequence.
+      std::size_t expected = 0;
+      for (std::size_t k = 1; k <= tail.size(); ++k) {
+        if (completable(tail.substr(tail.size() - k))) expected = k;
+      }
+      ASSERT_EQ(cp437::cut_utf8_tail("ab" + tail), expected) << testing::PrintToString(tail);
+      cut_tails += expected != 0;
+    }
+  }
+  // E0 alone, and E0 A0 after it; ED 80, but not ED A0, a surrogate's start.
+  EXPECT_EQ(cp437::cut_utf8_tail("\xE0"), 1u);
+  EXPECT_EQ(cp437::cut_utf8_tail("\xE0\xA0"), 2u);
+  EXPECT_EQ(cp437::cut_utf8_tail("\xED\x80"), 2u);
+  EXPECT_EQ(cp437::cut_utf8_tail("\xED\xA0"), 0u);
+  EXPECT_EQ(cp437::cut_utf8_tail(""), 0u);
+  EXPECT_GT(cut_tails, 100);
 }
 
 }  // namespace
