@@ -108,7 +108,7 @@ int byte_for(char32_t code_point) {
   // The glyphs of the control bytes come first in the table, so searching
   // from 0x01 finds the byte a DOS screen shows them with.
   for (int byte = 1; byte < 256; ++byte) {
-    if (byte >= 0x20 && byte < 0x7F) continue;
+    if (byte < 0x80 && !is_control_byte(byte)) continue;  // ASCII shows as itself
     if (glyphs[byte] == code_point) return byte;
   }
   for (const look_alike& alike : look_alikes) {

@@ -14,6 +14,10 @@ namespace cp437 {
 // as text; the zero byte shows as a blank.
 char32_t glyph(unsigned char byte);
 
+// Whether `byte` is a control byte, 0x00 to 0x1F or 0x7F: one that a console,
+// a terminal or a string literal acts on or cannot hold when it stands in text.
+constexpr bool is_control_byte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
 // The UTF-8 bytes of glyph(byte), one to three of them.
 std::string_view glyph_utf8(unsigned char byte);
 

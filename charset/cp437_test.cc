@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <utility>
@@ -34,6 +35,13 @@ TEST(cp437, control_bytes_show_their_dos_glyphs) {
   EXPECT_EQ(cp437::to_utf8("\x01\x02\x03\x0D\x1A\x1F\x7F"), "☺☻♥♪→▼⌂");
   EXPECT_EQ(cp437::to_utf8(std::string(1, '\0')), " ");
   EXPECT_EQ(cp437::to_utf8("\xC9\xCD\xBB Name"), "╔═╗ Name");
+}
+
+// The C library's "C" locale, which the programs never change, as a second
+// opinion on which bytes are control bytes.
+TEST(cp437, control_bytes_are_the_c_locales) {
+  for (int byte = 0; byte < 0x100; ++byte)
+    EXPECT_EQ(cp437::is_control_byte(byte), std::iscntrl(byte) != 0) << byte;
 }
 
 TEST(cp437, every_glyph_leads_back_to_its_byte) {

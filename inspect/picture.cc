@@ -12,8 +12,6 @@ enum cell_style { plain = 0, field = 1, control = 2 };
 
 const char* const style_codes[] = {"\x1b[0m", "\x1b[0;7m", "\x1b[0;31m", "\x1b[0;7;31m"};
 
-bool is_control(unsigned char byte) { return (byte >= 0x01 && byte < 0x20) || byte == 0x7F; }
-
 bool is_field_cell(const layout_grid* fields, int row, int column) {
   if (fields == nullptr || column > fields->row_length(row)) return false;
   return fields->row_text(row)[column - 1] != ' ';
@@ -29,7 +27,7 @@ void draw_row(std::string& out, const layout_grid& grid, const layout_grid* fiel
   for (int column = 1; column <= screen_columns; ++column) {
     unsigned char byte = column <= length ? grid.row_text(row)[column - 1] : ' ';
     int wanted = (is_field_cell(fields, row, column) ? field : plain) |
-                 (is_control(byte) ? control : plain);
+                 (cp437::is_control_byte(byte) ? control : plain);
     if (color && wanted != style) out += style_codes[wanted];
     style = wanted;
     out += cp437::glyph_utf8(byte);

@@ -2,6 +2,7 @@
 // cputs output as it stands, and the procedure's name.
 #include <string>
 
+#include "charset/cp437.h"
 #include "emit/identifier.h"
 #include "inspect/finding_list.h"
 
@@ -44,7 +45,7 @@ std::string shift_text(std::string_view pair, std::string_view shown, std::strin
 void check_control_bytes(const drawn_row& drawn, const reporter& report) {
   for (std::size_t i = 0; i < drawn.text.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(drawn.text[i]);
-    if ((byte >= 0x01 && byte < 0x20) || byte == 0x7F) {
+    if (cp437::is_control_byte(byte)) {
       report(i, "control-byte",
              "control byte " + describe_byte(byte) +
                  " is written as it stands, and a console acts on it instead of showing it; "

@@ -10,7 +10,6 @@ constexpr unsigned char escape = 0x1B;
 constexpr unsigned char bell = 0x07;
 constexpr unsigned char cancel = 0x18;      // CAN
 constexpr unsigned char substitute = 0x1A;  // SUB
-constexpr unsigned char del = 0x7F;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ bool escape_scanner::belongs_to_sequence(unsigned char byte) {
     state_ = state::escape;
     return true;
   }
-  if (byte < 0x20 || byte == del) return true;
+  if (cp437::is_control_byte(byte)) return true;
   if (byte >= 0x80) {
     state_ = state::ground;
     return false;
