@@ -1,7 +1,5 @@
 #include "emit/screen_procedure.h"
 
-#include "layout/data_fields.h"
-
 bool write_screen_procedure(dos_text_output& out, const layout_grid& screen,
                             const layout_grid* entry, std::string_view name_stem,
                             const output_dialect& dialect, high_bytes high) {
@@ -33,6 +31,10 @@ void write_field_list(dos_text_output& out, const layout_grid& entry,
   do {
     out.format(dialect.field_line, {field.width, field.column, field.row});
   } while (finder.next(field));
+}
+
+void write_field_words(dos_text_output& out, const data_field& field) {
+  out.format(field_words, {field.width, field.column, field.row});
 }
 
 void write_field_data(dos_text_output& out, const layout_grid* entry, std::string_view name,

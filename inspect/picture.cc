@@ -1,6 +1,7 @@
 #include "inspect/picture.h"
 
 #include "charset/cp437.h"
+#include "emit/screen_procedure.h"
 #include "layout/data_fields.h"
 
 namespace inspect {
@@ -57,14 +58,15 @@ std::string draw_picture(const layout_grid& grid, const layout_grid* fields, boo
 }
 
 std::string field_list(const layout_grid& fields) {
-  std::string out;
+  string_byte_sink sink;
+  dos_text_output out(sink, line_ends::lf);
   data_field_finder finder(fields);
-  data_field f;
-  while (finder.next(f)) {
-    out += std::to_string(f.width) + "-column data field at (" + std::to_string(f.column) + "," +
-           std::to_string(f.row) + ")\n";
+  for (data_field f; finder.next(f);) {
+    write_field_words(out, f);
+    out.put("\n");
   }
-  return out;
+  out.flush();  // into a string: cannot fail
+  return sink.text;
 }
 
 }  // namespace inspect
