@@ -123,8 +123,8 @@ utf8_char decode_utf8(std::string_view text) {
   std::size_t length = utf8_length(first);
   if (length == 1) return {first, 1};
   if (length == 0 || text.size() < length) return {0, 0};
-  // The lead byte carries 5, 4 or 3 bits of the code point; a form shorter
-  // than its length needs is overlong.
+  // The lead byte carries 5, 4 or 3 bits of the code point; a code point
+  // below the smallest of its length is an overlong form.
   char32_t code_point = first & (0x7F >> length);
   constexpr char32_t smallest_of_length[] = {0, 0, 0x80, 0x800, 0x10000};
   char32_t smallest = smallest_of_length[length];

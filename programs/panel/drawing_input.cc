@@ -67,7 +67,7 @@ bool load_drawing_input(drawing_input& input, const std::string& name, byte_sour
   if (cut) bytes.remove_suffix(cp437::cut_utf8_tail(bytes));
   cp437::utf8_conversion converted = cp437::from_utf8(bytes, layout_can_hold, &input.origins);
   if (converted.failed != cp437::utf8_conversion::problem::none) {
-    std::string_view rest = std::string_view(bytes).substr(converted.at);
+    std::string_view rest = bytes.substr(converted.at);
     input.error = conversion_error(converted, rest.substr(0, cp437::decode_utf8(rest).length));
     input.error_position = input.saved.position_of(converted.at);
     return false;
