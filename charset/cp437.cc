@@ -1,5 +1,6 @@
 #include "charset/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cp437 {
@@ -107,7 +108,7 @@ int byte_for(char32_t code_point) {
   // The glyphs of the control bytes come first in the table, so searching
   // from 0x01 finds the byte a DOS screen shows them with.
   for (int byte = 1; byte < 256; ++byte) {
-    if (byte >= 0x20 && byte < 0x7F) continue;
+    if (byte < 0x80 && !is_control_byte(byte)) continue;  // ASCII shows as itself
     if (glyphs[byte] == code_point) return byte;
   }
   for (const look_alike& alike : look_alikes) {
@@ -119,20 +120,14 @@ int byte_for(char32_t code_point) {
 utf8_char decode_utf8(std::string_view text) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char first = byte(0);
-  if (first < 0x80) return {first, 1};
-  std::size_t length;
-  char32_t code_point;
-  char32_t smallest;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, code_point = first & 0x1F, smallest = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, code_point = first & 0x0F, smallest = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, code_point = first & 0x07, smallest = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (text.size() < length) return {0, 0};
+  std::size_t length = utf8_length(first);
+  if (length == 1) return {first, 1};
+  if (length == 0 || text.size() < length) return {0, 0};
+  // The lead byte carries 5, 4 or 3 bits of the code point; a code point
+  // below the smallest of its length is an overlong form.
+  char32_t code_point = first & (0x7F >> length);
+  constexpr char32_t smallest_of_length[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t smallest = smallest_of_length[length];
   for (std::size_t i = 1; i < length; ++i) {
     if ((byte(i) & 0xC0) != 0x80) return {0, 0};
     code_point = (code_point << 6) | (byte(i) & 0x3F);
@@ -141,6 +136,26 @@ utf8_char decode_utf8(std::string_view text) {
       (code_point >= 0xD800 && code_point <= 0xDFFF))
     return {0, 0};
   return {code_point, length};
+}
+
+std::size_t cut_utf8_tail(std::string_view text) {
+  for (std::size_t cut = 1; cut <= 3 && cut <= text.size(); ++cut) {
+    unsigned char lead = static_cast<unsigned char>(text[text.size() - cut]);
+    // A continuation byte: its lead stands further back.
+    if ((lead & 0xC0) == 0x80) continue;
+    std::size_t length = utf8_length(lead);
+    if (length <= cut) return 0;
+    // The lead and the byte after it decide whether any continuation bytes
+    // complete the sequence, and the bytes allowed after each lead include
+    // 0x80 or 0xBF, so completing it with either settles it.
+    for (char fill : {'\x80', '\xBF'}) {
+      char whole[4];
+      std::fill(std::copy(text.end() - cut, text.end(), whole), whole + length, fill);
+      if (decode_utf8({whole, length}).length == length) return cut;
+    }
+    return 0;
+  }
+  return 0;
 }
 
 void append_utf8(std::string& out, char32_t code_point) {

@@ -14,6 +14,10 @@ namespace cp437 {
 // as text; the zero byte shows as a blank.
 char32_t glyph(unsigned char byte);
 
+// Whether `byte` is a control byte, 0x00 to 0x1F or 0x7F: one that a console,
+// a terminal or a string literal acts on or cannot hold when it stands in text.
+constexpr bool is_control_byte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
 // The UTF-8 bytes of glyph(byte), one to three of them.
 std::string_view glyph_utf8(unsigned char byte);
 
@@ -31,9 +35,26 @@ struct utf8_char {
   std::size_t length;  // bytes taken; 0 when the front is not valid UTF-8
 };
 
+// The length of the UTF-8 sequence that `lead` begins: 1 for ASCII, 2 to 4
+// for a lead byte, 0 for a byte that begins none (a continuation byte, or a
+// lead of forms that are always overlong or past U+10FFFF).
+constexpr std::size_t utf8_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 // Decodes the first character of `text`, which must not be empty. Rejects
 // overlong forms, surrogates and code points past U+10FFFF.
 utf8_char decode_utf8(std::string_view text);
+
+// The number of bytes at the end of `text`, 0 to 3, that begin a UTF-8
+// sequence without completing it and that more bytes could still complete.
+// Text cut at an arbitrary length may end so; such bytes say nothing against
+// its being UTF-8.
+std::size_t cut_utf8_tail(std::string_view text);
 
 // Appends the UTF-8 form of `code_point` to `out`.
 void append_utf8(std::string& out, char32_t code_point);

@@ -8,15 +8,25 @@ namespace {
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 }  // namespace
 
-bool is_utf8_text(std::string_view bytes) {
-  bool multi_byte = false;
-  while (!bytes.empty()) {
-    utf8_char c = decode_utf8(bytes);
-    if (c.length == 0) return false;
-    multi_byte |= c.length > 1;
-    bytes.remove_prefix(c.length);
+std::size_t first_utf8_sequence(std::string_view bytes, bool cut) {
+  if (cut) bytes.remove_suffix(cut_utf8_tail(bytes));
+  std::size_t first = std::string_view::npos;
+  for (std::size_t i = 0; i < bytes.size();) {
+    // ASCII, most of any drawing, needs no decoding.
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    utf8_char c = decode_utf8(bytes.substr(i));
+    if (c.length == 0) return std::string_view::npos;
+    if (first == std::string_view::npos) first = i;
+    i += c.length;
   }
-  return multi_byte;
+  return first;
+}
+
+bool is_utf8_text(std::string_view bytes, bool cut) {
+  return first_utf8_sequence(bytes, cut) != std::string_view::npos;
 }
 
 utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte),

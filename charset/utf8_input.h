@@ -9,10 +9,17 @@
 
 namespace cp437 {
 
-// True when `bytes` are valid UTF-8 and hold at least one multi-byte
-// sequence (a byte-order mark is one): text that a UTF-8 editor saved, which
-// as code page 437 would take two or three cells for each such character.
-bool is_utf8_text(std::string_view bytes);
+// Where the first multi-byte sequence of `bytes` begins (a byte-order mark
+// is one), when they are valid UTF-8 and hold one; npos otherwise. With
+// `cut`, `bytes` are only the start of the text, as far as a read limit let
+// it be read: a sequence that the limit cuts short at their end is left out,
+// neither counted nor taken against them.
+std::size_t first_utf8_sequence(std::string_view bytes, bool cut = false);
+
+// True when first_utf8_sequence finds one: text that a UTF-8 editor saved,
+// which as code page 437 would take two or three cells for each such
+// character.
+bool is_utf8_text(std::string_view bytes, bool cut = false);
 
 struct utf8_conversion {
   enum class problem {

@@ -23,6 +23,35 @@ TEST(is_utf8_text, only_valid_utf8_with_a_multi_byte_sequence) {
   EXPECT_FALSE(cp437::is_utf8_text("caf\xC3\xA9 \x82"));
 }
 
+// Text read only as far as a limit: a character the limit cuts in two is
+// no evidence either way, but bytes that no more bytes could mend still are.
+TEST(first_utf8_sequence, a_sequence_cut_at_the_end_counts_only_against_whole_text) {
+  constexpr std::size_t none = std::string_view::npos;
+  struct case_of_cut {
+    const char* name;
+    std::string bytes;
+    std::size_t whole;  // the answer for the whole text
+    std::size_t cut;    // the answer when the text goes on past the bytes
+  };
+  for (const case_of_cut& c : {
+           case_of_cut{"no cut", "ab \xC3\xA9 \xE2\x94\x8C", 3, 3},
+           case_of_cut{"three-byte form cut after two", "\xC3\xA9 \xE2\x94", none, 0},
+           case_of_cut{"four-byte form cut after three", "\xC3\xA9 \xF0\x9F\x98", none, 0},
+           case_of_cut{"lead alone", "\xC3\xA9 \xE0", none, 0},
+           case_of_cut{"the cut one is the only one", "plain \xE2\x94", none, none},
+           case_of_cut{"cut overlong", "\xC3\xA9 \xE0\x80", none, none},
+           case_of_cut{"cut surrogate", "\xC3\xA9 \xED\xA0", none, none},
+           case_of_cut{"cut past U+10FFFF", "\xC3\xA9 \xF4\x90", none, none},
+           case_of_cut{"stray continuation byte", "\xC3\xA9 \x80", none, none},
+           case_of_cut{"lead before ASCII", "\xC3\xA9 \xC3" "A", none, none},
+           case_of_cut{"cut short before the end", "\xC3\xA9 \xE2\x94 ", none, none},
+       }) {
+    EXPECT_EQ(cp437::first_utf8_sequence(c.bytes), c.whole) << c.name;
+    EXPECT_EQ(cp437::first_utf8_sequence(c.bytes, true), c.cut) << c.name;
+    EXPECT_EQ(cp437::is_utf8_text(c.bytes, true), c.cut != none) << c.name;
+  }
+}
+
 TEST(from_utf8, each_character_becomes_one_byte) {
   // A box, accents, the DOS glyph of 0x01 and a look-alike (Greek beta).
   std::vector<std::size_t> origins;

@@ -1,5 +1,27 @@
 #include "emit/output_dialect.h"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+// The string literals `parts` made one at compile time, end mark and all.
+template <std::size_t... sizes>
+constexpr auto joined(const char (&... parts)[sizes]) {
+  std::array<char, (sizes + ...) - sizeof...(sizes) + 1> text{};
+  std::size_t at = 0;
+  for (std::string_view part : {std::string_view(parts, sizes - 1)...}) {
+    for (char c : part) text[at++] = c;
+  }
+  return text;
+}
+
+constexpr auto pascal_field_line = joined("  {  ", field_words, "  }\n");
+constexpr auto c_field_line = joined("  /*  ", field_words, "  */\n");
+
+}  // namespace
+
 // Every blank in these texts is part of what users compile and rely on.
 
 const output_dialect pascal_dialect = {
@@ -9,7 +31,7 @@ const output_dialect pascal_dialect = {
     .procedure_head = "PROCEDURE %sScreen;\nBEGIN\n",
     .drawing_pair = "  GoToXY(%d,%d);\n  Write('%s');\n",
     .field_heading = "{  DATA FIELD COORDINATES AND LENGTHS }",
-    .field_line = "  {  %d-column data field at (%d,%d)  }\n",
+    .field_line = pascal_field_line.data(),
     .procedure_tail = "END;  { PROCEDURE %sScreen }\n",
 };
 
@@ -20,7 +42,7 @@ const output_dialect c_dialect = {
     .procedure_head = "void %s_screen(void)\n{\n",
     .drawing_pair = "  gotoxy(%d,%d);\n  cputs(\"%s\");\n",
     .field_heading = "  /*  DATA FIELD COORDINATES AND LENGTHS */",
-    .field_line = "  /*  %d-column data field at (%d,%d)  */\n",
+    .field_line = c_field_line.data(),
     .procedure_tail = "}  /*  %s_screen() */\n",
 };
 
@@ -35,7 +57,7 @@ const output_dialect panel_pascal_dialect = {
     .procedure_head = "PROCEDURE %sScreen;\nBEGIN\n",
     .drawing_pair = "  GoToXY(%d,%d);\n  Write(%s);\n",
     .field_heading = "{  DATA FIELD COORDINATES AND LENGTHS }",
-    .field_line = "  {  %d-column data field at (%d,%d)  }\n",
+    .field_line = pascal_field_line.data(),
     .procedure_tail = "END;  { PROCEDURE %sScreen }\n",
     .text_literal = pascal_literal,
     .file_head = "",
@@ -60,7 +82,7 @@ const output_dialect panel_c_dialect = {
     .procedure_head = "PANEL_SCREEN_FUNCTION void %s_screen(void)\n{\n",
     .drawing_pair = "  gotoxy(%d,%d);\n  cputs(%s);\n",
     .field_heading = "  /*  DATA FIELD COORDINATES AND LENGTHS */",
-    .field_line = "  /*  %d-column data field at (%d,%d)  */\n",
+    .field_line = c_field_line.data(),
     .procedure_tail = "}  /*  %s_screen() */\n",
     .text_literal = c_literal,
     .file_head = "#ifndef %s_SCREEN_H\n"

@@ -6,6 +6,11 @@
 
 #include "emit/string_literal.h"
 
+// The words that name one data field, with %d width, %d column, %d row: the
+// dialects' field lines put them in a comment, and panel lists them as they
+// stand.
+inline constexpr char field_words[] = "%d-column data field at (%d,%d)";
+
 struct output_dialect {
   const char* program_name;
   const char* usage_text;

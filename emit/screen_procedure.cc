@@ -1,7 +1,5 @@
 #include "emit/screen_procedure.h"
 
-#include "layout/data_fields.h"
-
 bool write_screen_procedure(dos_text_output& out, const layout_grid& screen,
                             const layout_grid* entry, std::string_view name_stem,
                             const output_dialect& dialect, high_bytes high) {
@@ -16,12 +14,10 @@ void write_drawing(dos_text_output& out, const layout_grid& screen,
                    const output_dialect& dialect, high_bytes high) {
   literal_buffer literal;
   for (int row = 1; row <= screen_rows; ++row) {
-    std::string_view text(screen.row_text(row), screen.row_length(row));
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) continue;
+    int column = screen.first_drawn_column(row);
+    if (column == 0) continue;
     out.format(dialect.drawing_pair,
-               {static_cast<int>(first) + 1, row,
-                dialect.text_literal(text.substr(first), high, literal)});
+               {column, row, dialect.text_literal(screen.drawn_text(row), high, literal)});
   }
 }
 
@@ -35,6 +31,10 @@ void write_field_list(dos_text_output& out, const layout_grid& entry,
   do {
     out.format(dialect.field_line, {field.width, field.column, field.row});
   } while (finder.next(field));
+}
+
+void write_field_words(dos_text_output& out, const data_field& field) {
+  out.format(field_words, {field.width, field.column, field.row});
 }
 
 void write_field_data(dos_text_output& out, const layout_grid* entry, std::string_view name,

@@ -5,6 +5,7 @@
 
 #include "emit/dos_text_output.h"
 #include "emit/output_dialect.h"
+#include "layout/data_fields.h"
 #include "layout/layout_grid.h"
 
 // Writes the whole procedure named after `name_stem`: its head, a drawing
@@ -18,7 +19,7 @@ bool write_screen_procedure(dos_text_output& out, const layout_grid& screen,
                             high_bytes high = high_bytes::as_they_stand);
 
 // Writes one cursor move and one text output for every row of `screen` that
-// holds more than blanks, from its first non-blank byte to its end.
+// holds more than blanks: its drawn_text() from its first_drawn_column().
 void write_drawing(dos_text_output& out, const layout_grid& screen,
                    const output_dialect& dialect, high_bytes high = high_bytes::as_they_stand);
 
@@ -26,6 +27,9 @@ void write_drawing(dos_text_output& out, const layout_grid& screen,
 // isolated `entry` grid, or nothing at all when it holds none.
 void write_field_list(dos_text_output& out, const layout_grid& entry,
                       const output_dialect& dialect);
+
+// Writes the field_words of `field`, without a line end.
+void write_field_words(dos_text_output& out, const data_field& field);
 
 // Which forms of the field list a generated file carries.
 enum class field_forms { comments, data, both, none };

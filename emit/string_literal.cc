@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "charset/cp437.h"
+
 void literal_buffer::put(std::string_view text) {
   std::memcpy(bytes_ + size_, text.data(), text.size());
   size_ += text.size();
@@ -12,7 +14,7 @@ namespace {
 // Bytes that a string literal of either language cannot hold as they stand:
 // control characters, and with high_bytes::escaped everything above 0x7F.
 bool needs_escape(unsigned char byte, high_bytes high) {
-  return byte < 0x20 || byte == 0x7F || (byte > 0x7F && high == high_bytes::escaped);
+  return cp437::is_control_byte(byte) || (byte > 0x7F && high == high_bytes::escaped);
 }
 
 void put_decimal(literal_buffer& out, unsigned char byte) {

@@ -31,7 +31,7 @@ void finding_list::add_whole(layout_part part, const layout_file& file, check_id
 
 std::string describe_byte(unsigned char byte) {
   static const char hex[] = "0123456789ABCDEF";
-  if (byte < 0x20 || byte == 0x7F) return {'0', 'x', hex[byte >> 4], hex[byte & 15]};
+  if (cp437::is_control_byte(byte)) return {'0', 'x', hex[byte >> 4], hex[byte & 15]};
   return "'" + std::string(cp437::glyph_utf8(byte)) + "'";
 }
 

@@ -67,6 +67,14 @@ TEST_P(checks, find_exactly_these) {
 
 const std::string eighty(80, 'a');
 
+// A UTF-8 drawing that runs on past the read limit: `before` ends exactly at
+// the limit and `after` follows it.
+std::string past_the_read_limit(std::string_view before, std::string_view after) {
+  std::string text = "\xE2\x94\x8C\xE2\x94\x90\r\n" + numbered_lines(30);
+  text.resize(inspect::read_limit - before.size(), 'x');
+  return text + std::string(before) + std::string(after) + "\r\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     each_check, checks,
     ::testing::Values(
@@ -94,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"form.scr:1:1 warning utf8"}},
         check_case{"utf8_byte_order_mark", "\xEF\xBB\xBFName:\n", std::nullopt,
                    {"form.scr:1:1 warning utf8"}},
+        // What the limit cuts in two is no evidence against UTF-8; what no
+        // further bytes could mend is.
+        check_case{"utf8_cut_by_the_read_limit", past_the_read_limit("\xE2", "\x94\x80"),
+                   std::nullopt, {"form.scr:1:1 warning utf8", "form.scr:26:1 warning past-row-25"}},
+        check_case{"utf8_cut_by_the_read_limit_after_three_bytes",
+                   past_the_read_limit("\xF0\x9F\x98", "\x80"), std::nullopt,
+                   {"form.scr:1:1 warning utf8", "form.scr:26:1 warning past-row-25"}},
+        check_case{"stray_byte_at_the_read_limit_is_no_utf8", past_the_read_limit("\x80", ""),
+                   std::nullopt, {"form.scr:26:1 warning past-row-25"}},
+        check_case{"overlong_form_at_the_read_limit_is_no_utf8",
+                   past_the_read_limit("\xE0\x80", "\x80"), std::nullopt,
+                   {"form.scr:26:1 warning past-row-25"}},
         check_case{"code_page_437_box_is_fine", "\xDA\xC4\xC4\xBF\n\xB3  \xB3\n", std::nullopt, {}},
         check_case{"control_byte_each", "ab\x1b[7m\x07\x7f\n", std::nullopt,
                    {"form.scr:1:3 warning control-byte", "form.scr:1:7 warning control-byte",

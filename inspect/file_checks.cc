@@ -3,6 +3,7 @@
 #include <string>
 
 #include "charset/cp437.h"
+#include "charset/utf8_input.h"
 #include "inspect/finding_list.h"
 
 namespace inspect {
@@ -68,26 +69,10 @@ void check_zero_bytes(finding_list& list, layout_part part, const layout_file& f
 
 void check_utf8(finding_list& list, layout_part part, const layout_file& file) {
   std::string_view bytes = file.head;
-  std::uint64_t first = no_offset;
-  cp437::utf8_char character{};
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    cp437::utf8_char decoded = cp437::decode_utf8(bytes.substr(i));
-    if (decoded.length == 0) {
-      // A sequence cut by the read limit says nothing against the file.
-      if (!file.whole && bytes.size() - i < 4) break;
-      return;
-    }
-    if (first == no_offset) {
-      first = i;
-      character = decoded;
-    }
-    i += decoded.length;
-  }
-  if (first == no_offset) return;
+  // Past the read limit head is cut, perhaps within a sequence.
+  std::size_t first = cp437::first_utf8_sequence(bytes, !file.whole);
+  if (first == std::string_view::npos) return;
+  cp437::utf8_char character = cp437::decode_utf8(bytes.substr(first));
   std::string what = character.code_point == 0xFEFF
                          ? "it starts with a byte-order mark"
                          : "'" + std::string(bytes.substr(first, character.length)) + "' is " +

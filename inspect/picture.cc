@@ -1,6 +1,7 @@
 #include "inspect/picture.h"
 
 #include "charset/cp437.h"
+#include "emit/screen_procedure.h"
 #include "layout/data_fields.h"
 
 namespace inspect {
@@ -11,8 +12,6 @@ namespace {
 enum cell_style { plain = 0, field = 1, control = 2 };
 
 const char* const style_codes[] = {"\x1b[0m", "\x1b[0;7m", "\x1b[0;31m", "\x1b[0;7;31m"};
-
-bool is_control(unsigned char byte) { return (byte >= 0x01 && byte < 0x20) || byte == 0x7F; }
 
 bool is_field_cell(const layout_grid* fields, int row, int column) {
   if (fields == nullptr || column > fields->row_length(row)) return false;
@@ -29,7 +28,7 @@ void draw_row(std::string& out, const layout_grid& grid, const layout_grid* fiel
   for (int column = 1; column <= screen_columns; ++column) {
     unsigned char byte = column <= length ? grid.row_text(row)[column - 1] : ' ';
     int wanted = (is_field_cell(fields, row, column) ? field : plain) |
-                 (is_control(byte) ? control : plain);
+                 (cp437::is_control_byte(byte) ? control : plain);
     if (color && wanted != style) out += style_codes[wanted];
     style = wanted;
     out += cp437::glyph_utf8(byte);
@@ -59,14 +58,15 @@ std::string draw_picture(const layout_grid& grid, const layout_grid* fields, boo
 }
 
 std::string field_list(const layout_grid& fields) {
-  std::string out;
+  string_byte_sink sink;
+  dos_text_output out(sink, line_ends::lf);
   data_field_finder finder(fields);
-  data_field f;
-  while (finder.next(f)) {
-    out += std::to_string(f.width) + "-column data field at (" + std::to_string(f.column) + "," +
-           std::to_string(f.row) + ")\n";
+  for (data_field f; finder.next(f);) {
+    write_field_words(out, f);
+    out.put("\n");
   }
-  return out;
+  out.flush();  // into a string: cannot fail
+  return sink.text;
 }
 
 }  // namespace inspect

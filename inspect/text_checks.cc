@@ -2,6 +2,7 @@
 // cputs output as it stands, and the procedure's name.
 #include <string>
 
+#include "charset/cp437.h"
 #include "emit/identifier.h"
 #include "inspect/finding_list.h"
 
@@ -16,12 +17,8 @@ struct drawn_row {
   std::string_view text;
 };
 
-// The drawn text of `row`: from its first non-blank byte to its end, or empty.
 drawn_row drawn_text(const layout_grid& grid, int row) {
-  std::string_view text(grid.row_text(row), grid.row_length(row));
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {row, 0, {}};
-  return {row, static_cast<int>(first) + 1, text.substr(first)};
+  return {row, grid.first_drawn_column(row), grid.drawn_text(row)};
 }
 
 // Reports the byte at index `i` of the drawn row.
@@ -48,7 +45,7 @@ std::string shift_text(std::string_view pair, std::string_view shown, std::strin
 void check_control_bytes(const drawn_row& drawn, const reporter& report) {
   for (std::size_t i = 0; i < drawn.text.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(drawn.text[i]);
-    if ((byte >= 0x01 && byte < 0x20) || byte == 0x7F) {
+    if (cp437::is_control_byte(byte)) {
       report(i, check_id::control_byte,
              "control byte " + describe_byte(byte) +
                  " is written as it stands, and a console acts on it instead of showing it; "

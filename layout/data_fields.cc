@@ -3,17 +3,14 @@
 #include <algorithm>
 
 namespace {
-// The last row is never compared with the screen: whatever the entry file
-// holds there counts as marks, even where it repeats the screen.
-constexpr int compared_rows = screen_rows - 1;
-
 void drop_trailing_blanks(char* text, int length) {
   while (length > 0 && text[length - 1] == ' ') text[--length] = '\0';
 }
 }  // namespace
 
 void isolate_fields(layout_grid& entry, const layout_grid& screen) {
-  for (int row = 1; row <= compared_rows; ++row) {
+  for (int row = 1; row <= screen_rows; ++row) {
+    if (!compared_with_screen(row)) continue;
     char* marks = entry.row_text(row);
     const char* drawn = screen.row_text(row);
     int length = entry.row_length(row);

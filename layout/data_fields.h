@@ -12,9 +12,15 @@ struct data_field {
   bool operator==(const data_field&) const = default;
 };
 
-// Blanks every cell of rows 1 to 24 of `entry` that repeats `screen` at the
-// same place, then drops the trailing blanks of those rows. Cells of an entry
-// row beyond the end of the screen row are kept. Row 25 is left as loaded.
+// Whether row `row` of an entry grid is compared with the screen: rows 1 to
+// 24 are; row 25 never is, so whatever the entry file holds there counts as
+// marks, even where it repeats the screen.
+constexpr bool compared_with_screen(int row) { return row < screen_rows; }
+
+// Blanks every cell of the compared rows of `entry` that repeats `screen` at
+// the same place, then drops the trailing blanks of those rows. Cells of an
+// entry row beyond the end of the screen row are kept. Row 25 is left as
+// loaded.
 void isolate_fields(layout_grid& entry, const layout_grid& screen);
 
 // Walks the runs of non-blank bytes of a grid in reading order, one at a

@@ -11,8 +11,6 @@ namespace paint {
 namespace {
 
 constexpr char blank = ' ';
-// Row 25 of the entry file is never compared with the screen.
-constexpr int compared_rows = screen_rows - 1;
 
 bool inside(cell_position at) {
   return at.column >= 1 && at.column <= screen_columns && at.row >= 1 && at.row <= screen_rows;
@@ -86,16 +84,11 @@ rectangle rectangle::spanning(cell_position a, cell_position b) {
 document::document(const layout_grid& screen, const layout_grid* entry) {
   for (int row = 1; row <= screen_rows; ++row) store_row(now_.screen, row, row_string(screen, row));
   if (entry == nullptr) return;
-  for (int row = 1; row <= screen_rows; ++row) {
-    std::string marks = row_string(*entry, row);
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-      // What repeats the screen is no mark (but on row 25, which is never
-      // compared, everything is).
-      cell_position at{static_cast<int>(i) + 1, row};
-      if (row <= compared_rows && marks[i] == cell(now_.screen, at)) marks[i] = blank;
-    }
-    store_row(now_.marks, row, std::move(marks));
-  }
+  // The marks are what the generators take for fields: the entry file with
+  // what repeats the screen blanked.
+  layout_grid marks = *entry;
+  isolate_fields(marks, screen);
+  for (int row = 1; row <= screen_rows; ++row) store_row(now_.marks, row, row_string(marks, row));
 }
 
 char document::cell(const layout_grid& grid, cell_position at) {
@@ -105,7 +98,7 @@ char document::cell(const layout_grid& grid, cell_position at) {
 layout_grid document::entry() const {
   layout_grid entry;
   for (int row = 1; row <= screen_rows; ++row) {
-    std::string text = row <= compared_rows ? row_string(now_.screen, row) : std::string();
+    std::string text = compared_with_screen(row) ? row_string(now_.screen, row) : std::string();
     std::string marks = row_string(now_.marks, row);
     if (text.size() < marks.size()) text.resize(marks.size(), blank);
     for (std::size_t i = 0; i < marks.size(); ++i) {

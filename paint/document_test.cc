@@ -190,6 +190,20 @@ TEST(fields, marks_that_repeat_the_screen_are_no_fields_and_row_25_holds_marks_a
   EXPECT_EQ(document(screen, &entry).fields(), expected);
 }
 
+TEST(fields, an_opened_entry_file_gives_the_marks_and_fields_the_generators_find) {
+  // Row 1 repeats the label and marks past the screen's end; row 25 repeats
+  // the screen, which there is a mark all the same.
+  std::string screen_file = "Name: ____  \r\n" + std::string(23, '\n') + "F1 Help\r\n";
+  std::string entry_file = "Name: __xx    ZZ\r\n" + std::string(23, '\n') + "F1 Help  \r\n";
+  layout_grid screen = grid_from(screen_file);
+  layout_grid entry = grid_from(entry_file);
+  document doc(screen, &entry);
+  EXPECT_EQ(row_of(doc.marks(), 1), "        xx    ZZ");
+  EXPECT_EQ(row_of(doc.marks(), 25), "F1 Help");
+  EXPECT_EQ(doc.fields(), testing_support::fields_from(screen_file, entry_file));
+  EXPECT_EQ(doc.fields().size(), 4u);
+}
+
 TEST(editing, insert_mode_shifts_the_row_and_rows_move_in_both_layers) {
   document doc(grid_from("abc\r\nline two\r\n"), nullptr);
   doc.move_to({2, 1});

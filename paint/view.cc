@@ -258,7 +258,7 @@ input terminal_view::next_input() {
     }
     return in;
   }
-  if (code < 0x20 || code == 127) {
+  if (code < 0x80 && cp437::is_control_byte(static_cast<unsigned char>(code))) {
     in.what = input::kind::key;
     in.key = control_name(code);
   } else {

@@ -10,15 +10,6 @@ constexpr unsigned char escape = 0x1B;
 constexpr unsigned char bell = 0x07;
 constexpr unsigned char cancel = 0x18;      // CAN
 constexpr unsigned char substitute = 0x1A;  // SUB
-constexpr unsigned char del = 0x7F;
-
-// The length of the UTF-8 form that `lead` begins, or 0 when it begins none.
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
 
 }  // namespace
 
@@ -53,7 +44,7 @@ bool escape_scanner::belongs_to_sequence(unsigned char byte) {
     state_ = state::escape;
     return true;
   }
-  if (byte < 0x20 || byte == del) return true;
+  if (cp437::is_control_byte(byte)) return true;
   if (byte >= 0x80) {
     state_ = state::ground;
     return false;
@@ -131,7 +122,7 @@ void keyboard_translator::add(unsigned char byte, std::string& out) {
     out += static_cast<char>(byte);
     return;
   }
-  expected_length_ = utf8_length(byte);
+  expected_length_ = cp437::utf8_length(byte);
   if (expected_length_ == 0) {
     out += static_cast<char>(byte);
     return;

@@ -295,6 +295,22 @@ TEST(generate, input_cp437_takes_the_bytes_as_they_stand) {
   EXPECT_NE(automatic.output.find("cputs(\"\xC4\");"), std::string::npos) << automatic.output;
 }
 
+// A file longer than the read limit is judged by what was read: a character
+// the limit cuts in two does not turn a UTF-8 drawing into code page 437.
+TEST(generate, a_character_cut_by_the_read_limit_leaves_utf8_utf8) {
+  constexpr std::size_t read_limit = 256 * 1024;
+  std::string drawing = "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n";
+  std::string past_row_25(read_limit - 1 - drawing.size() - 25, 'x');
+  scratch_folder folder;
+  write_file(folder / "big.scr", drawing + std::string(24, '\n') + past_row_25 + "\n" +
+                                     "\xE2\x94\x80 and on\n");
+  for (const char* input : {"--input=auto", "--input=utf-8"}) {
+    panel_run run = run_panel(folder.path(), {"--lang=c", input, "-o", "-", "big"});
+    EXPECT_EQ(run.exit_status, 0) << input << ": " << run.errors;
+    EXPECT_NE(run.output.find("cputs(\"\xDA\xC4\xBF\");"), std::string::npos) << input;
+  }
+}
+
 // A link to the screen file is the screen file; a failed write, here beyond
 // the file-size limit, leaves the old output; a closed pipe is a failed
 // write, not a silent death.
