@@ -407,6 +407,10 @@ TEST(paint_command, needs_a_name_and_a_terminal_and_says_so) {
   run_result help = run_program(PANEL_PATH, {"paint", "--help"}, options);
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.output.find("Usage: panel paint"), std::string::npos) << help.output;
+  std::string keys = ::paint::keys_for(::paint::mode::edit, ::paint::action::help);
+  EXPECT_NE(help.output.find("Keys: press " + keys + " in the painter, or see panel(1)."),
+            std::string::npos)
+      << help.output;
   // Standard output is a pipe here, not a terminal: nothing is opened.
   EXPECT_EQ(run_program(PANEL_PATH, {"paint", "form"}, options).exit_status, 1);
   // A screen file that cannot be read is a usage error, as for every command.
@@ -446,20 +450,33 @@ TEST_F(paint, f1_shows_every_key_of_the_key_table) {
   pane.send({"F1"});
   ASSERT_TRUE(pane.shows("panel paint: the keys")) << pane.screen();
   std::string seen = pane.screen();
-  // Scrolled down a line at a time until the last binding shows.
-  const ::paint::key_binding& last = ::paint::key_bindings().back();
-  for (std::size_t i = 0; i < ::paint::key_bindings().size() && seen.find(last.description) == std::string::npos; ++i) {
+  // Scrolled down a line at a time until the last line shows.
+  std::vector<std::string> lines = ::paint::key_help_lines();
+  for (std::size_t i = 0; i < lines.size() && seen.find(lines.back()) == std::string::npos; ++i) {
     std::string before = pane.screen();
     pane.send({"Down"});
-    // Until the last binding shows, every Down scrolls the list.
+    // Until the last line shows, every Down scrolls the list.
     ASSERT_TRUE(wait_until([&] { return pane.screen() != before; })) << "Down did not scroll\n" << before;
     seen += pane.screen();
   }
-  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
-    std::string key = binding.key;
-    key.resize(11, ' ');
-    EXPECT_NE(seen.find(key + binding.description), std::string::npos) << binding.key;
+  // Every binding; those of a mode with a heading under it, all on one screen.
+  int bindings = 0;
+  for (const ::paint::mode_heading& heading : ::paint::mode_headings()) {
+    std::string listed = ::paint::heading_of(heading);
+    for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
+      if (binding.in != heading.which) continue;
+      std::string key = ::paint::key_name(binding.stroke);
+      key.resize(11, ' ');
+      std::string line = key + ::paint::key_description(binding);
+      EXPECT_NE(seen.find(line), std::string::npos) << line;
+      listed += "\n" + line;
+      ++bindings;
+    }
+    if (heading.title != nullptr) {
+      EXPECT_NE(seen.find("\n\n" + listed + "\n"), std::string::npos) << listed;
+    }
   }
+  EXPECT_EQ(bindings, static_cast<int>(::paint::key_bindings().size()));
   pane.send({"Escape"});
   ASSERT_TRUE(pane.shows("F1 keys")) << pane.screen();
 }
