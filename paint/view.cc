@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "charset/cp437.h"
 
@@ -69,38 +70,20 @@ std::string status_line(const document& doc, bool marking, const status& state) 
   return line;
 }
 
-const char main_keys[] =
-    "F1 keys  ^S save  F4 layer  F5/F6 lines  F7 mark  F8 check  F9 generate  ^Q quit";
-
-std::string key_name(int code) {
-  if (code >= KEY_F(1) && code <= KEY_F(12)) return "F" + std::to_string(code - KEY_F(0));
-  switch (code) {
-    case KEY_UP: return "Up";
-    case KEY_DOWN: return "Down";
-    case KEY_LEFT: return "Left";
-    case KEY_RIGHT: return "Right";
-    case KEY_HOME: return "Home";
-    case KEY_END: return "End";
-    case KEY_PPAGE: return "PageUp";
-    case KEY_NPAGE: return "PageDown";
-    case KEY_IC: return "Insert";
-    case KEY_DC: return "Delete";
-    case KEY_BACKSPACE: return "Backspace";
-    case KEY_ENTER: return "Enter";
+// The key of a code that curses reports for a key which types nothing.
+key curses_key(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(63)) return function_key(code - KEY_F(0));
+  static const std::pair<int, key> keys[] = {
+      {KEY_UP, key::up},           {KEY_DOWN, key::down},       {KEY_LEFT, key::left},
+      {KEY_RIGHT, key::right},     {KEY_HOME, key::home},       {KEY_END, key::end},
+      {KEY_PPAGE, key::page_up},   {KEY_NPAGE, key::page_down}, {KEY_IC, key::insert},
+      {KEY_DC, key::delete_key},   {KEY_BACKSPACE, key::backspace},
+      {KEY_ENTER, key::enter},
+  };
+  for (auto [curses_code, pressed] : keys) {
+    if (code == curses_code) return pressed;
   }
-  return "";
-}
-
-std::string control_name(wint_t code) {
-  switch (code) {
-    case 27: return "Esc";
-    case '\r':
-    case '\n': return "Enter";
-    case '\b':
-    case 127: return "Backspace";
-    case '\t': return "Tab";
-  }
-  return std::string("Ctrl-") + static_cast<char>('A' + code - 1);
+  return key::other;
 }
 
 }  // namespace
@@ -174,22 +157,20 @@ void terminal_view::show(const document& doc, const std::optional<rectangle>& ma
   std::string line = status_line(doc, marked.has_value(), state);
   line.resize(view_columns, ' ');
   put_text(screen_rows, 0, line, status_look);
-  put_text(screen_rows + 1, 0, state.message.empty() ? main_keys : state.message);
+  static const std::string hint_line = key_hint(mode::edit, "  ", true);
+  put_text(screen_rows + 1, 0, state.message.empty() ? hint_line : state.message);
   move(doc.cursor().row - 1, doc.cursor().column - 1);
   curs_set(1);
   refresh();
 }
 
-void terminal_view::show_help(std::span<const key_binding> keys, int first) {
+void terminal_view::show_help(const std::vector<std::string>& lines, int first) {
   erase();
-  put_text(0, 0, "panel paint: the keys (Up/Down to scroll, Esc or F1 to close)", A_BOLD);
+  put_text(0, 0, "panel paint: the keys (" + key_hint(mode::help, ", ") + ")", A_BOLD);
   put_text(1, 0, "Typing puts a character at the cursor; drag with the mouse to mark a rectangle.");
   int y = 3;
-  for (int i = first; i < static_cast<int>(keys.size()) && y < LINES; ++i, ++y) {
-    std::string key = keys[i].key;
-    key.resize(11, ' ');
-    put_text(y, 0, key + keys[i].description);
-  }
+  for (int i = first; i < static_cast<int>(lines.size()) && y < LINES; ++i, ++y)
+    put_text(y, 0, lines[i]);
   curs_set(0);
   refresh();
 }
@@ -200,10 +181,9 @@ void terminal_view::show_palette(unsigned char selected) {
   const int left = 14;
   const int width = palette_columns * 3 + 2;
   for (int y = 0; y < palette_columns + 4; ++y) put_text(top + y, left, std::string(width, ' '));
-  char title[80];
-  std::snprintf(title, sizeof title, " byte 0x%02X (%d): Enter places it, Esc closes ", selected,
-                selected);
-  put_text(top, left, title, A_BOLD);
+  char byte_title[32];
+  std::snprintf(byte_title, sizeof byte_title, " byte 0x%02X (%d): ", selected, selected);
+  put_text(top, left, byte_title + key_hint(mode::palette, ", ") + " ", A_BOLD);
   for (int byte = 0; byte < 256; ++byte) {
     if (!layout_can_hold(static_cast<unsigned char>(byte))) continue;
     int y = top + 2 + byte / palette_columns;
@@ -254,13 +234,13 @@ input terminal_view::next_input() {
       in.cell = {event.x + 1, event.y + 1};
     } else {
       in.what = input::kind::key;
-      in.key = key_name(static_cast<int>(code));
+      in.pressed = curses_key(static_cast<int>(code));
     }
     return in;
   }
-  if (code < 0x80 && cp437::is_control_byte(static_cast<unsigned char>(code))) {
+  if (std::optional<key> control = control_key(code)) {
     in.what = input::kind::key;
-    in.key = control_name(code);
+    in.pressed = *control;
   } else {
     in.what = input::kind::character;
     in.character = static_cast<char32_t>(code);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,16 @@ struct status {
 struct input {
   enum class kind { none, key, character, press, release, resize };
   kind what = kind::none;
-  std::string key;         // kind::key: the name the key table uses
-  char32_t character = 0;  // kind::character: what was typed
-  cell_position cell;      // kind::press and kind::release: the mouse's cell
+  key pressed = key::other;  // kind::key: which key
+  char32_t character = 0;    // kind::character: what was typed
+  cell_position cell;        // kind::press and kind::release: the mouse's cell
+
+  // The key or the character, as the key table reads them; none for the rest.
+  std::optional<key_stroke> stroke() const {
+    if (what == kind::key) return key_stroke(pressed);
+    if (what == kind::character) return key_stroke(character);
+    return std::nullopt;
+  }
 };
 
 // The terminal's size that the painter needs: 25 rows and two status lines.
@@ -49,7 +55,8 @@ class terminal_view {
   void show_too_small();
   void show(const document& doc, const std::optional<rectangle>& marked, const status& state);
   // Over the document as last shown:
-  void show_help(std::span<const key_binding> keys, int first);
+  // The key list from its line `first` on.
+  void show_help(const std::vector<std::string>& lines, int first);
   void show_palette(unsigned char selected);
   void show_list(const std::string& title, const std::vector<std::string>& lines, int selected);
 

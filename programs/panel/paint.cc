@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "paint/keys.h"
 #include "paint/view.h"
 #include "programs/panel/command.h"
 #include "programs/panel/paint_files.h"
@@ -59,7 +60,8 @@ command_runner declare_paint(CLI::App& app) {
   app.add_option("NAME", *name, "the screen NAME.scr (or NAME) and its entry file NAME.ent")
       ->required();
   app.footer(
-      "Keys: press F1 in the painter, or see panel(1).\n"
+      "Keys: press " + paint::keys_for(paint::mode::edit, paint::action::help) +
+      " in the painter, or see panel(1).\n"
       "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
       "(not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that\n"
       "cannot be read; ended by SIGINT, SIGTERM or SIGHUP, it ends by that signal.");

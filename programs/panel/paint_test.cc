@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -408,6 +409,10 @@ TEST(paint_command, needs_a_name_and_a_terminal_and_says_so) {
   run_result help = run_program(PANEL_PATH, {"paint", "--help"}, options);
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.output.find("Usage: panel paint"), std::string::npos) << help.output;
+  std::string keys = ::paint::keys_for(::paint::mode::edit, ::paint::action::help);
+  EXPECT_NE(help.output.find("Keys: press " + keys + " in the painter, or see panel(1)."),
+            std::string::npos)
+      << help.output;
   // Standard output is a pipe here, not a terminal: nothing is opened.
   EXPECT_EQ(run_program(PANEL_PATH, {"paint", "form"}, options).exit_status, 1);
   // A screen file that cannot be read is a usage error, as for every command.
@@ -447,22 +452,249 @@ TEST_F(paint, f1_shows_every_key_of_the_key_table) {
   pane.send({"F1"});
   ASSERT_TRUE(pane.shows("panel paint: the keys")) << pane.screen();
   std::string seen = pane.screen();
-  // Scrolled down a line at a time until the last binding shows.
-  const ::paint::key_binding& last = ::paint::key_bindings().back();
-  for (std::size_t i = 0; i < ::paint::key_bindings().size() && seen.find(last.description) == std::string::npos; ++i) {
+  // Scrolled down a line at a time until the last line shows.
+  std::vector<std::string> lines = ::paint::key_help_lines();
+  for (std::size_t i = 0; i < lines.size() && seen.find(lines.back()) == std::string::npos; ++i) {
     std::string before = pane.screen();
     pane.send({"Down"});
-    // Until the last binding shows, every Down scrolls the list.
+    // Until the last line shows, every Down scrolls the list.
     ASSERT_TRUE(wait_until([&] { return pane.screen() != before; })) << "Down did not scroll\n" << before;
     seen += pane.screen();
   }
-  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
-    std::string key = binding.key;
-    key.resize(11, ' ');
-    EXPECT_NE(seen.find(key + binding.description), std::string::npos) << binding.key;
+  // Every binding; those of a mode with a heading under it, all on one screen.
+  int bindings = 0;
+  for (const ::paint::mode_heading& heading : ::paint::mode_headings()) {
+    std::string listed = ::paint::heading_of(heading);
+    for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
+      if (binding.in != heading.which) continue;
+      std::string key = ::paint::key_name(binding.stroke);
+      key.resize(11, ' ');
+      std::string line = key + ::paint::key_description(binding);
+      EXPECT_NE(seen.find(line), std::string::npos) << line;
+      listed += "\n" + line;
+      ++bindings;
+    }
+    if (heading.title != nullptr) {
+      EXPECT_NE(seen.find("\n\n" + listed + "\n"), std::string::npos) << listed;
+    }
   }
+  EXPECT_EQ(bindings, static_cast<int>(::paint::key_bindings().size()));
   pane.send({"Escape"});
   ASSERT_TRUE(pane.shows("F1 keys")) << pane.screen();
+}
+
+// The name tmux gives a key of the table.
+std::string tmux_name(::paint::key_stroke stroke) {
+  std::string name = ::paint::key_name(stroke);
+  const std::pair<const char*, const char*> renamed[] = {
+      {"Esc", "Escape"}, {"PageUp", "PPage"},  {"PageDown", "NPage"},
+      {"Insert", "IC"},  {"Delete", "DC"},     {"Backspace", "BSpace"},
+  };
+  for (auto [ours, theirs] : renamed) {
+    if (name == ours) return theirs;
+  }
+  if (name.rfind("Ctrl-", 0) == 0)
+    return "C-" + std::string(1, static_cast<char>(name[5] - 'A' + 'a'));
+  return name;
+}
+
+// The tmux name of the first key bound to `what` in mode `in`.
+std::string tmux_key(::paint::mode in, ::paint::action what) {
+  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
+    if (binding.in == in && binding.what == what) return tmux_name(binding.stroke);
+  }
+  ADD_FAILURE() << "no key for action " << static_cast<int>(what);
+  return "";
+}
+
+// Row `row` of what the pane shows, counted from 0.
+std::string row_of(const std::string& shown, int row) {
+  std::size_t start = 0;
+  for (int i = 0; i < row && start != std::string::npos; ++i) start = shown.find('\n', start) + 1;
+  return shown.substr(start, shown.find('\n', start) - start);
+}
+
+// Every key of a list, the palette, a question or the fill, pressed in the
+// painter: the mode is opened with the keys the table names for it, its
+// prompt names the keys the table names, and each key does what its action
+// says. A key that the painter reads by a name of its own, not the table's,
+// fails here.
+TEST_F(paint, every_key_of_the_lists_palette_question_and_fill_does_what_the_table_says) {
+  using ::paint::action;
+  using ::paint::key_hint;
+  using ::paint::mode;
+  const std::string hint_line = key_hint(mode::edit, "  ", true);
+  std::vector<std::string> help = ::paint::key_help_lines();
+  int count = 0;
+  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
+    if (binding.in == mode::edit) continue;
+    std::string name = ::paint::key_name(binding.stroke);
+    SCOPED_TRACE(name + ": " + ::paint::key_description(binding));
+    fs::path place = folder / std::to_string(++count);
+    fs::create_directory(place);
+    // Two findings: the apostrophes of rows 2 and 3.
+    write_file(place / "two.scr", "\r\n  Customer's name:\r\n  Dealer's name:\r\n");
+    painter_pane pane(place, "two");
+    ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+    std::string prompt;
+    switch (binding.in) {
+      case mode::fill:
+        pane.send({tmux_key(mode::edit, action::mark), tmux_key(mode::edit, action::fill)});
+        prompt = "Fill with: type a character, or " + key_hint(mode::fill, ", ") + ".";
+        break;
+      case mode::palette:
+        pane.send({tmux_key(mode::edit, action::palette)});
+        prompt = " byte 0x01 (1): " + key_hint(mode::palette, ", ");
+        break;
+      case mode::findings:
+        pane.send({tmux_key(mode::edit, action::check)});
+        prompt = "panel check: " + key_hint(mode::findings, ", ");
+        break;
+      case mode::question:
+        pane.type("x");
+        pane.send({tmux_key(mode::edit, action::quit)});
+        prompt = "There are unsaved changes. Quit and lose them? (" +
+                 key_hint(mode::question, ", ") + ")";
+        break;
+      case mode::help:
+        pane.send({tmux_key(mode::edit, action::help)});
+        prompt = "panel paint: the keys (" + key_hint(mode::help, ", ") + ")";
+        break;
+      case mode::edit: break;
+    }
+    ASSERT_TRUE(pane.shows(prompt)) << pane.screen();
+    std::string key = tmux_name(binding.stroke);
+    auto shows_row = [&](int row, const std::string& text) {
+      return wait_until([&] { return row_of(pane.screen(), row) == text; },
+                        std::chrono::seconds(10));
+    };
+    switch (binding.what) {
+      case action::close:
+      case action::no:
+      case action::cancel:
+        pane.send({key});
+        EXPECT_TRUE(wait_until([&] { return pane.screen().find(prompt) == std::string::npos; }))
+            << pane.screen();
+        EXPECT_EQ(row_of(pane.screen(), 26), hint_line);
+        EXPECT_EQ(pane.screen().find("marking"), std::string::npos) << pane.screen();
+        break;
+      case action::yes:
+        pane.send({key});
+        EXPECT_EQ(pane.exit_status(), 0);
+        break;
+      case action::choose:
+        pane.send({key});
+        // The palette places its first glyph, the list goes to the first finding.
+        if (binding.in == mode::palette) {
+          EXPECT_TRUE(pane.shows(at(2, 1) + "   screen  overwrite  modified")) << pane.screen();
+        } else {
+          EXPECT_TRUE(pane.shows(at(11, 2))) << pane.screen();
+        }
+        break;
+      case action::palette:
+        pane.send({key});
+        EXPECT_TRUE(pane.shows(" byte 0x01 (1): ")) << pane.screen();
+        break;
+      case action::left:
+      case action::right:
+      case action::up:
+      case action::down:
+        if (binding.in == mode::palette) {
+          // From byte 1 on: byte 0 cannot be chosen, and the steps wrap round.
+          const char* byte = binding.what == action::left    ? " byte 0xFF (255): "
+                             : binding.what == action::right ? " byte 0x02 (2): "
+                             : binding.what == action::up    ? " byte 0xF1 (241): "
+                                                             : " byte 0x11 (17): ";
+          pane.send({key});
+          EXPECT_TRUE(pane.shows(byte)) << pane.screen();
+        } else {
+          // Up is seen after a step down.
+          mode in = binding.in;
+          bool down = binding.what == action::down;
+          if (!down) pane.send({tmux_key(in, action::down)});
+          if (!down && in == mode::help) {
+            ASSERT_TRUE(shows_row(3, help[1])) << pane.screen();
+          }
+          pane.send({key});
+          if (in == mode::help) {
+            EXPECT_TRUE(shows_row(3, help[down ? 1 : 0])) << pane.screen();
+          } else {
+            pane.send({tmux_key(in, action::choose)});
+            EXPECT_TRUE(pane.shows(down ? at(9, 3) : at(11, 2))) << pane.screen();
+          }
+        }
+        break;
+      default: ADD_FAILURE() << "this test has no check for the key"; break;
+    }
+  }
+}
+
+// The keys the hint line names and those the messages name, pressed.
+TEST_F(paint, every_key_the_hint_line_or_a_message_names_does_what_it_says) {
+  using ::paint::action;
+  using ::paint::keys_for;
+  using ::paint::mode;
+  const std::string hint_line = ::paint::key_hint(mode::edit, "  ", true);
+  int count = 0;
+  auto start = [&] {
+    fs::path place = folder / std::to_string(++count);
+    fs::create_directory(place);
+    return place;
+  };
+  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
+    if (binding.in != mode::edit || binding.hint == nullptr) continue;
+    SCOPED_TRACE(::paint::key_name(binding.stroke));
+    fs::path place = start();
+    painter_pane pane(place, "hint");
+    ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+    EXPECT_EQ(row_of(pane.screen(), 26), hint_line);
+    pane.type("ab");
+    pane.send({tmux_name(binding.stroke)});
+    const char* effect = nullptr;
+    switch (binding.what) {
+      case action::help: effect = "panel paint: the keys ("; break;
+      case action::save: effect = "Saved hint.scr."; break;
+      case action::switch_layer: effect = "fields  overwrite"; break;
+      case action::draw_single: effect = "single lines"; break;
+      case action::draw_double: effect = "double lines"; break;
+      case action::mark: effect = "  marking"; break;
+      case action::check: effect = "panel check finds nothing."; break;
+      case action::generate: effect = "hint.inc has been written. hint.h has been written."; break;
+      case action::quit: effect = "Quit and lose them?"; break;
+      default: ADD_FAILURE() << "this test has no check for the key"; continue;
+    }
+    EXPECT_TRUE(pane.shows(effect)) << pane.screen();
+  }
+
+  painter_pane pane(start(), "said");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  // A box with nothing marked names the key that marks.
+  pane.send({tmux_key(mode::edit, action::box_single)});
+  ASSERT_TRUE(pane.shows("Mark a rectangle first: " + keys_for(mode::edit, action::mark) +
+                         " at one corner, then move; or drag with the mouse."))
+      << pane.screen();
+  pane.send({tmux_key(mode::edit, action::mark)});
+  ASSERT_TRUE(pane.shows("  marking")) << pane.screen();
+  pane.send({tmux_key(mode::edit, action::cancel)});
+  // A character not in code page 437 names the palette's key.
+  pane.type("€");
+  ASSERT_TRUE(pane.shows("That character is not in code page 437; " +
+                         keys_for(mode::edit, action::palette) + " shows the ones there are."))
+      << pane.screen();
+  pane.send({tmux_key(mode::edit, action::palette)});
+  ASSERT_TRUE(pane.shows(" byte 0x01 (1): ")) << pane.screen();
+  pane.send({tmux_key(mode::palette, action::close)});
+  // A paste with nothing copied names the key that copies: with it "ab" is
+  // copied, and pasted after itself.
+  pane.type("ab");
+  pane.send({tmux_key(mode::edit, action::paste)});
+  ASSERT_TRUE(pane.shows("Nothing copied yet: mark a rectangle, then " +
+                         keys_for(mode::edit, action::copy) + "."))
+      << pane.screen();
+  pane.send({tmux_key(mode::edit, action::row_start), tmux_key(mode::edit, action::mark),
+             tmux_key(mode::edit, action::right), tmux_key(mode::edit, action::copy),
+             tmux_key(mode::edit, action::row_end), tmux_key(mode::edit, action::paste)});
+  EXPECT_TRUE(wait_until([&] { return row_of(pane.screen(), 0) == "abab"; })) << pane.screen();
 }
 
 TEST_F(paint, a_terminal_that_is_not_utf8_is_told_so) {
@@ -489,5 +721,110 @@ TEST_F(paint, the_readme_shows_the_painter_as_it_is_on_the_example) {
   std::string shown = readme.substr(start, readme.find("```\n", start) - start);
   EXPECT_EQ(shown, pane.screen());
 }
+
+// The key table itself: what makes a binding unreachable, ambiguous or
+// unfit for the screen and the manual page.
+namespace key_table_checks {
+
+using ::paint::action;
+using ::paint::key;
+using ::paint::key_binding;
+using ::paint::mode;
+
+std::string where(const key_binding& binding) {
+  return ::paint::key_name(binding.stroke) + " in mode " +
+         std::to_string(static_cast<int>(binding.in));
+}
+
+TEST(key_table, binds_no_key_twice_in_one_mode) {
+  std::span<const key_binding> all = ::paint::key_bindings();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t j = i + 1; j < all.size(); ++j)
+      EXPECT_FALSE(all[i].in == all[j].in && all[i].stroke == all[j].stroke) << where(all[j]);
+  }
+}
+
+TEST(key_table, binds_every_action_and_lists_and_opens_every_mode) {
+  for (int a = 0; a <= static_cast<int>(action::last); ++a) {
+    bool bound = false;
+    for (const key_binding& binding : ::paint::key_bindings()) bound |= binding.what == action(a);
+    EXPECT_TRUE(bound) << "action " << a << " has no key";
+  }
+  for (const key_binding& binding : ::paint::key_bindings()) {
+    int headings = 0;
+    for (const ::paint::mode_heading& heading : ::paint::mode_headings())
+      headings += heading.which == binding.in;
+    EXPECT_EQ(headings, 1) << "F1 and the manual list " << where(binding) << " that many times";
+  }
+  for (const ::paint::mode_heading& heading : ::paint::mode_headings()) {
+    if (heading.opened_by) {
+      EXPECT_NE(::paint::keys_for(mode::edit, *heading.opened_by), "") << heading.title;
+    }
+    // Only the mode listed first goes without a heading.
+    EXPECT_EQ(heading.title == nullptr, heading.which == ::paint::mode_headings().front().which);
+  }
+}
+
+// A key the terminal reports as another (Ctrl-M comes as Enter, Ctrl-I as
+// Tab) would be bound in vain.
+TEST(key_table, names_only_keys_the_terminal_sends_as_themselves) {
+  std::vector<std::string> names;
+  for (int k = 1; k <= static_cast<int>(key::last); ++k) names.push_back(::paint::key_name(key(k)));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_NE(names[i], "");
+    for (std::size_t j = i + 1; j < names.size(); ++j) EXPECT_NE(names[i], names[j]);
+  }
+  for (const key_binding& binding : ::paint::key_bindings()) {
+    std::string name = ::paint::key_name(binding.stroke);
+    if (binding.stroke.character != 0) {
+      EXPECT_TRUE(binding.stroke.character > ' ' && binding.stroke.character < 0x7f)
+          << where(binding);
+      EXPECT_FALSE(::paint::control_key(binding.stroke.character)) << where(binding);
+    } else if (name.rfind("Ctrl-", 0) == 0) {
+      EXPECT_EQ(::paint::control_key(static_cast<char32_t>(name[5] - '@')), binding.stroke.pressed)
+          << where(binding);
+    } else if (name[0] == 'F') {
+      EXPECT_EQ(::paint::function_key(std::stoi(name.substr(1))), binding.stroke.pressed)
+          << where(binding);
+    }
+    EXPECT_EQ(binding.stroke.pressed == key::other, binding.stroke.character != 0)
+        << where(binding);
+    // The manual page takes the text as it stands: no roff escape, no request.
+    for (const std::string& text : {name, ::paint::key_description(binding)}) {
+      EXPECT_EQ(text.find('\\'), std::string::npos) << text;
+      EXPECT_TRUE(text.front() != '.' && text.front() != '\'') << text;
+    }
+  }
+  EXPECT_EQ(::paint::control_key('\r'), key::enter);
+  EXPECT_EQ(::paint::control_key(27), key::escape);
+  EXPECT_EQ(::paint::control_key(127), key::backspace);
+  EXPECT_EQ(::paint::control_key('a'), std::nullopt);
+}
+
+// The hint line and the prompts as the painter has always shown them; the
+// hint line fits the bottom row.
+TEST(key_table, gives_the_hints_the_painter_shows) {
+  struct {
+    mode in;
+    const char* separator;
+    bool short_names;
+    const char* hint;
+  } cases[] = {
+      {mode::edit, "  ", true,
+       "F1 keys  ^S save  F4 layer  F5/F6 lines  F7 mark  F8 check  F9 generate  ^Q quit"},
+      {mode::help, ", ", false, "Up/Down to scroll, Esc or F1 to close"},
+      {mode::palette, ", ", false, "Enter places it, Esc closes"},
+      {mode::findings, ", ", false, "Enter goes to the place, Esc closes"},
+      {mode::question, ", ", false, "y/n"},
+      {mode::fill, ", ", false, "F3 to choose one"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(::paint::key_hint(c.in, c.separator, c.short_names), c.hint);
+  EXPECT_LE(::paint::key_hint(mode::edit, "  ", true).size(), 80u);
+  EXPECT_EQ(::paint::keys_for(mode::edit, action::save), "Ctrl-S or F2");
+  EXPECT_EQ(::paint::keys_for(mode::edit, action::yes), "");
+}
+
+}  // namespace key_table_checks
 
 }  // namespace

@@ -19,6 +19,13 @@ namespace {
 // so the view gives the terminal back on the way out.
 struct stopped {};
 
+// What `in` means in mode `where`, by the key table.
+std::optional<action> meaning(mode where, const input& in) {
+  std::optional<key_stroke> stroke = in.stroke();
+  if (!stroke) return std::nullopt;
+  return action_for(where, *stroke);
+}
+
 }  // namespace
 
 template <typename drawing>
@@ -45,7 +52,7 @@ input painter::wait_here() {
 }
 
 bool painter::ask(const std::string& question, const std::vector<std::string>* list) {
-  state_.message = question + " (y/n)";
+  state_.message = question + " (" + key_hint(mode::question, ", ") + ")";
   for (;;) {
     input in = wait([&] {
       if (list == nullptr) return show();
@@ -53,12 +60,10 @@ bool painter::ask(const std::string& question, const std::vector<std::string>* l
       lines.insert(lines.end(), {"", state_.message});
       view_.show_list("Saving drops or reshapes what the files hold:", lines, -1);
     });
-    bool yes = in.what == input::kind::character && (in.character == 'y' || in.character == 'Y');
-    bool no = (in.what == input::kind::character && (in.character == 'n' || in.character == 'N')) ||
-              (in.what == input::kind::key && in.key == "Esc");
-    if (yes || no) {
+    std::optional<action> answer = meaning(mode::question, in);
+    if (answer == action::yes || answer == action::no) {
       state_.message.clear();
-      return yes;
+      return answer == action::yes;
     }
   }
 }
@@ -75,25 +80,26 @@ std::optional<unsigned char> painter::choose_glyph() {
       show();
       view_.show_palette(palette_choice_);
     });
-    if (in.what != input::kind::key) continue;
-    if (in.key == "Enter") return palette_choice_;
-    if (in.key == "Esc" || in.key == "F3") return std::nullopt;
-    if (in.key == "Right") step(1);
-    if (in.key == "Left") step(-1);
-    if (in.key == "Down") step(palette_columns);
-    if (in.key == "Up") step(-palette_columns);
+    std::optional<action> what = meaning(mode::palette, in);
+    if (what == action::choose) return palette_choice_;
+    if (what == action::close) return std::nullopt;
+    if (what == action::right) step(1);
+    if (what == action::left) step(-1);
+    if (what == action::down) step(palette_columns);
+    if (what == action::up) step(-palette_columns);
   }
 }
 
 void painter::show_keys() {
+  static const std::vector<std::string> lines = key_help_lines();
   int first = 0;
-  int count = static_cast<int>(key_bindings().size());
+  int count = static_cast<int>(lines.size());
   for (;;) {
-    input in = wait([&] { view_.show_help(key_bindings(), first); });
-    if (in.what != input::kind::key) continue;
-    if (in.key == "Esc" || in.key == "F1") return;
-    if (in.key == "Down" || in.key == "PageDown") first = std::min(first + 1, count - 1);
-    if (in.key == "Up" || in.key == "PageUp") first = std::max(first - 1, 0);
+    input in = wait([&] { view_.show_help(lines, first); });
+    std::optional<action> what = meaning(mode::help, in);
+    if (what == action::close) return;
+    if (what == action::down) first = std::min(first + 1, count - 1);
+    if (what == action::up) first = std::max(first - 1, 0);
   }
 }
 
@@ -115,13 +121,13 @@ void painter::show_findings() {
   int selected = 0;
   for (;;) {
     input in = wait([&] {
-      view_.show_list("panel check: Enter goes to the place, Esc closes", lines, selected);
+      view_.show_list("panel check: " + key_hint(mode::findings, ", "), lines, selected);
     });
-    if (in.what != input::kind::key) continue;
-    if (in.key == "Esc" || in.key == "F8") return;
-    if (in.key == "Down") selected = std::min(selected + 1, static_cast<int>(lines.size()) - 1);
-    if (in.key == "Up") selected = std::max(selected - 1, 0);
-    if (in.key == "Enter") break;
+    std::optional<action> what = meaning(mode::findings, in);
+    if (what == action::close) return;
+    if (what == action::down) selected = std::min(selected + 1, static_cast<int>(lines.size()) - 1);
+    if (what == action::up) selected = std::max(selected - 1, 0);
+    if (what == action::choose) break;
   }
   const inspect::finding& chosen = findings()[selected];
   // The files as saved hold one row a line and no tab, so a line and column
@@ -168,7 +174,8 @@ void painter::generate() {
 
 bool painter::need_rectangle() {
   if (anchor_) return true;
-  state_.message = "Mark a rectangle first: F7 at one corner, then move; or drag with the mouse.";
+  state_.message = "Mark a rectangle first: " + keys_for(mode::edit, action::mark) +
+                   " at one corner, then move; or drag with the mouse.";
   return false;
 }
 
@@ -184,7 +191,8 @@ void painter::type(char32_t character) {
   int byte = cp437::byte_for(character);
   anchor_.reset();
   if (byte < 0 || !doc_.type(static_cast<unsigned char>(byte)))
-    state_.message = "That character is not in code page 437; F3 shows the ones there are.";
+    state_.message = "That character is not in code page 437; " +
+                     keys_for(mode::edit, action::palette) + " shows the ones there are.";
 }
 
 void painter::act(action what) {
@@ -243,12 +251,13 @@ void painter::act(action what) {
       return;
     case action::fill: {
       if (!need_rectangle()) return;
-      state_.message = "Fill with: type a character, or F3 to choose one.";
+      state_.message = "Fill with: type a character, or " + key_hint(mode::fill, ", ") + ".";
       input in = wait_here();
       state_.message.clear();
+      // A character fills; anything else but the palette's key fills nothing.
       int byte = -1;
       if (in.what == input::kind::character) byte = cp437::byte_for(in.character);
-      if (in.what == input::kind::key && in.key == "F3") byte = choose_glyph().value_or(-1);
+      else if (meaning(mode::fill, in) == action::palette) byte = choose_glyph().value_or(-1);
       if (byte >= 0) doc_.fill(*marked(), static_cast<unsigned char>(byte));
       anchor_.reset();
       return;
@@ -261,13 +270,21 @@ void painter::act(action what) {
       anchor_.reset();
       return;
     case action::paste:
-      if (clipboard_.width == 0) state_.message = "Nothing copied yet: mark a rectangle, then Ctrl-C.";
-      else doc_.paste(clipboard_);
+      if (clipboard_.width == 0)
+        state_.message = "Nothing copied yet: mark a rectangle, then " +
+                         keys_for(mode::edit, action::copy) + ".";
+      else
+        doc_.paste(clipboard_);
       return;
     case action::cancel:
       anchor_.reset();
       state_.drawing = line_style::none;
       return;
+    case action::choose:
+    case action::close:
+    case action::yes:
+    case action::no:
+      return;  // the lists' and questions' own, read where they wait
   }
 }
 
@@ -286,7 +303,7 @@ int painter::run() try {
         break;
       case input::kind::character: type(in.character); break;
       case input::kind::key:
-        if (std::optional<action> what = action_for(in.key)) act(*what);
+        if (std::optional<action> what = meaning(mode::edit, in)) act(*what);
         break;
       default: break;
     }
