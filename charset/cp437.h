@@ -1,5 +1,11 @@
 // Code page 437, the character set of a DOS screen, and UTF-8, the character
 // set of today's terminals and editors: the one table between the two.
+//
+// charset/ owns the character rules: this table, the UTF-8 rules (lead
+// bytes, what is valid, a sequence cut at a read limit), which bytes are
+// control bytes, and the turning of UTF-8 drawings into code page 437
+// (utf8_input.h). It uses nothing else of the project, and every other
+// folder takes these rules from here.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,11 @@
 // its usage text, the generated file's extension and the code templates.
 // `panel generate` writes through dialects of its own that also escape the
 // screen text and declare the fields as data.
+//
+// emit/ owns what is written: the dialects and their templates (the words
+// of a field line among them), the DOS text writer, the string literals of
+// each language, the identifier rule and the procedure writers. It uses
+// layout/ and charset/.
 #pragma once
 
 #include "emit/string_literal.h"

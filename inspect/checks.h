@@ -1,5 +1,12 @@
 // The checks of a drawing: what will go wrong when panelpas and panelc turn
 // it into code, each finding at its place in the screen or entry file.
+//
+// inspect/ owns what is told about a drawing: the check table
+// (check_table.h) and the checks, where each cell's byte stood in its file,
+// the loading of a drawing saved in code page 437 or UTF-8
+// (drawing_input.h), and the picture of panel show. It uses emit/, layout/
+// and charset/, never the system: the commands hand it loaded files and
+// names already split into folder and base name.
 #pragma once
 
 #include <optional>

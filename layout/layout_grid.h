@@ -1,4 +1,9 @@
 // The in-memory image of a text-mode screen: 25 rows of up to 80 bytes.
+//
+// layout/ owns how a drawing is read: this grid and which of its cells are
+// drawn (the drawn-row rule), the DOS text reader, the loader, and the
+// data-field steps (which rows are compared with the screen, isolation,
+// finding the fields). It uses nothing else of the project.
 #pragma once
 
 #include <cstddef>

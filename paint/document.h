@@ -1,6 +1,12 @@
 // The painter's document: the screen grid and the field marks, the cursor,
 // the editing and drawing steps, and the undo history. It knows nothing of
 // the terminal; a view draws it and a key table drives it.
+//
+// paint/ owns the painter: this document, the line pieces, the key table
+// (keys.h: every key of every mode, and the texts made from it) and the
+// ncursesw view (view.h), the only code of the folder that knows a
+// terminal. The document uses layout/ and charset/; the folder never uses
+// the system layer or the commands.
 #pragma once
 
 #include <vector>

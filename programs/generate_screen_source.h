@@ -1,5 +1,11 @@
 // The whole run of panelpas and panelc: from the name on the command line to
 // the generated file and the one line that reports it.
+//
+// programs/ owns the runs and the entry points, the only code that talks to
+// the user: this run, panelpas and panelc, the exit statuses
+// (exit_status.h), and panel/ with the panel commands, their table, their
+// diagnostics and the one way they open a drawing. It may use every other
+// folder.
 #pragma once
 
 #include <string>

@@ -3,6 +3,13 @@
 // raw bytes and names in UTF-8 on every system. file_io.cc holds the POSIX
 // side and file_io_windows.cc the Windows side; nothing else in the programs
 // knows which system it runs on.
+//
+// system/ owns all contact with the operating system but the pty: this
+// file's calls, paths (paths.h), the terminal facts of the commands that
+// take over a terminal (console.h), and the one safe way to replace a file
+// (output_file.h). It uses emit/ and layout/ only for the byte sink and
+// source it implements; outside system/ and terminal/, no code knows which
+// system it runs on.
 #pragma once
 
 #include <string>

@@ -1,6 +1,10 @@
 // Helpers for tests that run the real programs: a scratch folder, whole-file
 // reads and writes (testing/files.h), and a child process with its output
 // captured. POSIX only.
+//
+// testing/ owns what the tests share and no program uses: scratch folders,
+// runs of the real programs, tmux panes, fixtures in code page 437, and how
+// tests are registered, labelled and given their paths (tests.cmake).
 #pragma once
 
 #include <sys/types.h>
