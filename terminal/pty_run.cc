@@ -1,35 +1,26 @@
 #include "terminal/pty_run.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "terminal/cp437_streams.h"
+#include "terminal/pty_platform.h"
+#include "terminal/pty_signals.h"
 
 namespace terminal {
 
 namespace {
 
-// The signals the relay handles itself while the program runs.
-constexpr int passed_on_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 // Typed bytes the program has not read yet, at most; reading from the user
 // stops until it has.
 constexpr std::size_t typed_ahead_limit = 64 * 1024;
 constexpr std::size_t read_size = 64 * 1024;
-
-std::string failure(const std::string& what, int error_number) {
-  return what + ": " + std::strerror(error_number);
-}
 
 int shell_status(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -47,54 +38,19 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// Blocks the relay's signals so that they arrive on a descriptor instead,
-// ignores SIGPIPE (a closed output is an error, not an end), and puts all of
-// it back when it goes.
-class signal_plumbing {
- public:
-  signal_plumbing() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : passed_on_signals) sigaddset(&set, signal);
-    sigaddset(&set, SIGCHLD);
-    sigaddset(&set, SIGWINCH);
-    if (::sigprocmask(SIG_BLOCK, &set, &saved_mask_) != 0) {
-      error_ = failure("cannot block signals", errno);
-      return;
-    }
-    masked_ = true;
-    fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd_ < 0) error_ = failure("cannot receive signals", errno);
-  }
-  ~signal_plumbing() {
-    if (fd_ >= 0) ::close(fd_);
-    if (pipe_ignored_) ::sigaction(SIGPIPE, &saved_pipe_, nullptr);
-    if (masked_) ::sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
-  }
-  signal_plumbing(const signal_plumbing&) = delete;
-  signal_plumbing& operator=(const signal_plumbing&) = delete;
-
-  // In the parent only: the program gets SIGPIPE's default back with exec.
-  void ignore_broken_pipes() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    pipe_ignored_ = ::sigaction(SIGPIPE, &ignore, &saved_pipe_) == 0;
-  }
-
-  // In the child, before exec: the mask the caller had.
-  void restore_mask_for_child() const { ::sigprocmask(SIG_SETMASK, &saved_mask_, nullptr); }
-
-  int fd() const { return fd_; }
-  const std::string& error() const { return error_; }
-
- private:
-  sigset_t saved_mask_{};
-  struct sigaction saved_pipe_ {};
-  bool masked_ = false;
-  bool pipe_ignored_ = false;
-  int fd_ = -1;
-  std::string error_;
-};
+// Every byte as typed, none of it acted on by the terminal: what cfmakeraw
+// sets, which POSIX does not have.
+termios raw_of(termios modes) {
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
 
 // The user's terminal in raw mode, so that every key reaches the program as
 // it is typed, until the guard goes.
@@ -103,8 +59,7 @@ class raw_mode {
   explicit raw_mode(int fd) : fd_(fd) {
     if (::tcgetattr(fd, &saved_) != 0) return;
     is_terminal_ = true;
-    termios raw = saved_;
-    ::cfmakeraw(&raw);
+    termios raw = raw_of(saved_);
     changed_ = ::tcsetattr(fd, TCSANOW, &raw) == 0;
   }
   ~raw_mode() {
@@ -136,6 +91,8 @@ class descriptor {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
   }
+  // Gives the descriptor up without closing it.
+  void release() { fd_ = -1; }
 
  private:
   int fd_;
@@ -152,7 +109,8 @@ std::vector<char*> argv_of(const std::vector<std::string>& command) {
 // The relay between the program's terminal and the user's.
 class relay {
  public:
-  relay(const pty_run_options& options, int master, pid_t child, int signals, bool input_is_terminal)
+  relay(const pty_run_options& options, int master, pid_t child, signal_plumbing& signals,
+        bool input_is_terminal)
       : options_(options), master_(master), child_(child), signals_(signals),
         input_is_terminal_(input_is_terminal) {
     buffer_.resize(read_size);
@@ -174,7 +132,7 @@ class relay {
   bool poll_once() {
     pollfd fds[3];
     nfds_t count = 0;
-    fds[count++] = {signals_, POLLIN, 0};
+    fds[count++] = {signals_.fd(), POLLIN, 0};
     int master_slot = -1, input_slot = -1;
     if (master_.get() >= 0) {
       master_slot = static_cast<int>(count);
@@ -184,7 +142,7 @@ class relay {
       input_slot = static_cast<int>(count);
       fds[count++] = {options_.input_fd, POLLIN, 0};
     }
-    if (::poll(fds, count, -1) < 0) {
+    if (wait_for(fds, count, -1) < 0) {
       if (errno == EINTR) return true;
       error_ = failure("cannot wait for the program", errno);
       return false;
@@ -200,17 +158,15 @@ class relay {
   }
 
   void take_signals() {
-    signalfd_siginfo info;
-    for (;;) {
-      ssize_t count = ::read(signals_, &info, sizeof info);
-      if (count != static_cast<ssize_t>(sizeof info)) return;  // EAGAIN: all taken
-      int signal = static_cast<int>(info.ssi_signo);
+    while (int signal = signals_.next()) {
       if (signal == SIGCHLD) {
         reap(WNOHANG);
       } else if (signal == SIGWINCH) {
         // The program's console keeps its size; the signal lets a program
         // that redraws on a resize repaint what the user's terminal shows.
-        if (master_.get() >= 0) ::ioctl(master_.get(), TIOCSWINSZ, &requested_size());
+        // Should the size not be set, the program keeps the one it has.
+        winsize size{options_.size.rows, options_.size.columns, 0, 0};
+        if (master_.get() >= 0) (void)::ioctl(master_.get(), TIOCSWINSZ, &size);
         pass_on(SIGWINCH);
       } else {
         pass_on(signal);
@@ -218,17 +174,13 @@ class relay {
     }
   }
 
-  const winsize& requested_size() {
-    size_ = winsize{options_.size.rows, options_.size.columns, 0, 0};
-    return size_;
-  }
-
-  // To the program and to the job in the foreground of its terminal.
+  // To the program and to the job in the foreground of its terminal. A
+  // group that has ended (ESRCH) needs no signal; its end comes as SIGCHLD.
   void pass_on(int signal) {
-    ::kill(-child_, signal);
+    (void)::kill(-child_, signal);
     if (master_.get() < 0) return;
     pid_t foreground = ::tcgetpgrp(master_.get());
-    if (foreground > 0 && foreground != child_) ::kill(-foreground, signal);
+    if (foreground > 0 && foreground != child_) (void)::kill(-foreground, signal);
   }
 
   void reap(int flags) {
@@ -258,7 +210,8 @@ class relay {
     ssize_t count = ::read(master_.get(), buffer_.data(), buffer_.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return true;
     if (count <= 0) {
-      // EIO: nothing holds the program's terminal open any more.
+      // EIO (Linux) or an end of file (the BSDs, macOS): nothing holds the
+      // program's terminal open any more.
       master_.reset();
       return false;
     }
@@ -277,7 +230,10 @@ class relay {
   void drain_screen() {
     for (int reads = 0; reads < 1024 && master_.get() >= 0; ++reads) {
       pollfd fd{master_.get(), POLLIN, 0};
-      if (::poll(&fd, 1, 0) <= 0) return;
+      int ready = wait_for(&fd, 1, 0);
+      // Where signals come through handlers, one may cut the look short.
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return;
       if (!read_screen()) return;
     }
   }
@@ -321,14 +277,13 @@ class relay {
   const pty_run_options& options_;
   descriptor master_;
   pid_t child_;
-  int signals_;
+  signal_plumbing& signals_;
   bool input_is_terminal_;
   std::string buffer_;
   std::string screen_;
   std::string to_program_;
   screen_translator screen_translator_;
   keyboard_translator keyboard_translator_;
-  winsize size_{};
   bool input_open_ = true;
   bool end_of_input_pending_ = false;
   bool child_done_ = false;
@@ -359,13 +314,13 @@ pty_run_result run_on_pty(const pty_run_options& options) {
     result.error = signals.error();
     return result;
   }
-  int exec_report[2];
-  if (::pipe2(exec_report, O_CLOEXEC) != 0) {
+  int start_pipe[2];
+  if (!cloexec_pipe(start_pipe)) {
     result.exit_status = 126;
     result.error = failure("cannot start " + options.command[0], errno);
     return result;
   }
-  descriptor report_read(exec_report[0]), report_write(exec_report[1]);
+  descriptor report_read(start_pipe[0]), report_write(start_pipe[1]);
 
   // The program's terminal starts with the user's modes, where there is a
   // user's terminal, and the requested size; the user's is raw from before
@@ -374,42 +329,53 @@ pty_run_result run_on_pty(const pty_run_options& options) {
   termios user_modes = raw.saved();
   winsize size{options.size.rows, options.size.columns, 0, 0};
   int master = -1;
-  pid_t child = ::forkpty(&master, nullptr, raw.is_terminal() ? &user_modes : nullptr, &size);
+  pid_t child = fork_on_pty(master, raw.is_terminal() ? &user_modes : nullptr, size, start_pipe[1]);
   if (child < 0) {
     result.exit_status = 126;
     result.error = failure("cannot open a terminal for the program", errno);
     return result;
   }
   if (child == 0) {
-    signals.restore_mask_for_child();
+    if (!signals.restore_for_child()) report_start_failure(start_pipe[1], start_step::signals, errno);
     ::execvp(argv[0], argv.data());
-    int error_number = errno;
-    ssize_t ignored = ::write(exec_report[1], &error_number, sizeof error_number);
-    (void)ignored;
-    ::_exit(error_number == ENOENT ? 127 : 126);
+    report_start_failure(start_pipe[1], start_step::exec, errno);
   }
-  signals.ignore_broken_pipes();
+  descriptor master_guard(master);
   report_write.reset();
-  int exec_error = 0;
-  ssize_t reported;
-  while ((reported = ::read(report_read.get(), &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
-  }
-  if (reported == static_cast<ssize_t>(sizeof exec_error)) {
-    ::close(master);
+  if (!signals.start_taking()) {
+    // Without SIGCHLD the relay would wait for ever: the program loses its
+    // terminal instead, and its end is waited for here.
+    result.error = failure("cannot receive signals", errno);
+    master_guard.reset();
     int status;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    result.exit_status = exec_error == ENOENT ? 127 : 126;
-    result.error = failure("cannot run " + options.command[0], exec_error);
+    result.exit_status = 126;
+    return result;
+  }
+  start_report report{};
+  ssize_t reported;
+  while ((reported = ::read(report_read.get(), &report, sizeof report)) < 0 && errno == EINTR) {
+  }
+  if (reported == static_cast<ssize_t>(sizeof report)) {
+    master_guard.reset();
+    int status;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exit_status = report.step == start_step::exec && report.error_number == ENOENT ? 127 : 126;
+    const char* what = report.step == start_step::exec      ? "cannot run "
+                       : report.step == start_step::signals ? "cannot set up the signals of "
+                                                            : "cannot give a terminal to ";
+    result.error = failure(what + options.command[0], report.error_number);
     return result;
   }
   result.started = true;
-  if (::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) != 0 ||
-      ::fcntl(master, F_SETFD, FD_CLOEXEC) != 0) {
+  if (!add_descriptor_flags(master, O_NONBLOCK, FD_CLOEXEC)) {
     result.error = failure("cannot set up the program's terminal", errno);
   }
 
-  relay session(options, master, child, signals.fd(), raw.is_terminal());
+  master_guard.release();
+  relay session(options, master, child, signals, raw.is_terminal());
   int status = session.run();
   result.exit_status = session.lost() ? 128 : shell_status(status);
   if (result.error.empty()) result.error = session.error();

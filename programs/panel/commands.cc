@@ -8,6 +8,8 @@ command_runner declare_generate(CLI::App& app);
 command_runner declare_help(CLI::App& app);
 #ifndef _WIN32
 command_runner declare_paint(CLI::App& app);
+#endif
+#ifdef PANEL_PTY_RUN
 command_runner declare_run(CLI::App& app);
 #endif
 command_runner declare_show(CLI::App& app);
@@ -20,10 +22,13 @@ const command table[] = {
      declare_check},
     {"generate", "write Pascal or C that paints the screen exactly as drawn", declare_generate},
 // The commands that drive a POSIX terminal have no row in the Windows build;
-// each is also named in posix_terminal_table.
-#ifndef _WIN32
+// each is also named in posix_terminal_table. run also needs a pty, which
+// the build may not have found (cmake/pty_support.cmake).
+#ifdef PANEL_PTY_RUN
     {"run", "run a DOS program on a terminal of its own, its code page 437 shown in UTF-8",
      declare_run},
+#endif
+#ifndef _WIN32
     {"paint", "draw the screen and mark its fields in the terminal", declare_paint},
 #endif
     {"help", "show the help of panel or of one of its commands", declare_help},

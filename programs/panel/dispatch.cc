@@ -60,6 +60,10 @@ int panel_main(int argc, const char* const argv[]) {
     posix_only += std::string(posix_only.empty() ? "" : ", ") + name;
   if (!posix_only.empty())
     footer += "\nNeeding a POSIX terminal, and so not in panel for Windows: " + posix_only + ".";
+#if !defined(_WIN32) && !defined(PANEL_PTY_RUN)
+  // cmake/pty_support.cmake found no pty for run on this system.
+  footer += "\nThis panel is built without run: the system it was built on gave it no pty.";
+#endif
   app.footer(footer);
   std::vector<command_runner> runners;
   std::vector<CLI::App*> subs;
