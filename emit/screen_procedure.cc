@@ -14,10 +14,10 @@ void write_drawing(dos_text_output& out, const layout_grid& screen,
                    const output_dialect& dialect, high_bytes high) {
   literal_buffer literal;
   for (int row = 1; row <= screen_rows; ++row) {
-    int column = screen.first_drawn_column(row);
-    if (column == 0) continue;
+    layout_grid::drawn_part drawn = screen.drawn(row);
+    if (drawn.column == 0) continue;
     out.format(dialect.drawing_pair,
-               {column, row, dialect.text_literal(screen.drawn_text(row), high, literal)});
+               {drawn.column, row, dialect.text_literal(drawn.text, high, literal)});
   }
 }
 

@@ -19,7 +19,7 @@ bool write_screen_procedure(dos_text_output& out, const layout_grid& screen,
                             high_bytes high = high_bytes::as_they_stand);
 
 // Writes one cursor move and one text output for every row of `screen` that
-// holds more than blanks: its drawn_text() from its first_drawn_column().
+// holds more than blanks: its drawn() part.
 void write_drawing(dos_text_output& out, const layout_grid& screen,
                    const output_dialect& dialect, high_bytes high = high_bytes::as_they_stand);
 

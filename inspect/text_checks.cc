@@ -18,7 +18,8 @@ struct drawn_row {
 };
 
 drawn_row drawn_text(const layout_grid& grid, int row) {
-  return {row, grid.first_drawn_column(row), grid.drawn_text(row)};
+  layout_grid::drawn_part drawn = grid.drawn(row);
+  return {row, drawn.column, drawn.text};
 }
 
 // Reports the byte at index `i` of the drawn row.

@@ -25,12 +25,13 @@ struct layout_grid {
   // The number of bytes in row `row` before its first zero byte.
   int row_length(int row) const;
 
-  // Where the generated procedure starts drawing row `row`: the column of
-  // its first non-blank byte, or 0 when it holds only blanks and is not drawn.
-  int first_drawn_column(int row) const;
-  // What the generated procedure draws of row `row`: from its first drawn
-  // column to the end of the row, or nothing when the row is not drawn.
-  std::string_view drawn_text(int row) const;
+  // What the generated procedure draws of a row: from its first non-blank
+  // byte, at `column`, to the end of the row.
+  struct drawn_part {
+    int column;             // 0 when the row holds only blanks and is not drawn
+    std::string_view text;  // empty then
+  };
+  drawn_part drawn(int row) const;
 };
 
 // Whether a row of a layout file can hold `byte`: in the file a line feed

@@ -1,6 +1,12 @@
 // Runs a program on a pseudo-terminal of its own and relays between it and
 // the caller's terminal (or files), translating between the program's code
 // page 437 and the user's UTF-8 as a DOS console would show and type it.
+//
+// terminal/ owns panel run's pty runner: this relay, the translation of both
+// byte streams (cp437_streams.h), and what the runner needs of the system
+// (pty_platform.h, pty_signals.h, in a Linux and a POSIX version). It uses
+// charset/, never the system layer: it is the other folder that knows which
+// system it runs on.
 #pragma once
 
 #include <optional>
