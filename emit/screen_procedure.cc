@@ -58,8 +58,8 @@ void write_field_data(dos_text_output& out, const layout_grid* entry, std::strin
 }
 
 bool write_panel_generate_file(dos_text_output& out, const layout_grid& screen,
-                         const layout_grid* entry, std::string_view name,
-                         const output_dialect& dialect, const source_options& options) {
+                               const layout_grid* entry, std::string_view name,
+                               const output_dialect& dialect, const source_options& options) {
   bool data = options.fields == field_forms::data || options.fields == field_forms::both;
   bool comments = options.fields == field_forms::comments || options.fields == field_forms::both;
   out.format(dialect.file_head, {name, name});

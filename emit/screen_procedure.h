@@ -45,8 +45,8 @@ struct source_options {
 // the file tail. `entry` (isolated) may be null: then there is no field.
 // `name` must be an identifier. Returns out.ok().
 bool write_panel_generate_file(dos_text_output& out, const layout_grid& screen,
-                         const layout_grid* entry, std::string_view name,
-                         const output_dialect& dialect, const source_options& options);
+                               const layout_grid* entry, std::string_view name,
+                               const output_dialect& dialect, const source_options& options);
 
 // Writes the declarations of the fields of the isolated `entry` grid, or of
 // no field when it is null.

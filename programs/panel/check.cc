@@ -30,7 +30,7 @@ command_runner declare_check(CLI::App& app) {
     int status = exit_ok;
     for (const std::string& name : settings->names) {
       int failed;
-      std::unique_ptr<opened_drawing> drawing = open_drawing(name, {}, failed);
+      std::unique_ptr<opened_drawing> drawing = open_drawing(screen_files_for(name), {}, failed);
       if (!drawing) {
         status = failed;
         continue;

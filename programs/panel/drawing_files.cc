@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <optional>
 
 #include "programs/exit_status.h"
@@ -38,11 +37,10 @@ opened_drawing::~opened_drawing() {
   if (entry_fd >= 0) close_file(entry_fd);
 }
 
-std::unique_ptr<opened_drawing> open_drawing(std::string_view name, const open_options& options,
+std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const open_options& options,
                                              int& status) {
   auto drawing = std::make_unique<opened_drawing>();
-  drawing->names = screen_files_for(name);
-  const screen_files& names = drawing->names;
+  drawing->names = names;
   status = exit_usage;
   if (!open_one(names.screen, options.for_editing, drawing->screen_fd, drawing->screen_existed)) {
     report_cannot_open(names.screen, "screen", errno);
@@ -55,6 +53,7 @@ std::unique_ptr<opened_drawing> open_drawing(std::string_view name, const open_o
     return nullptr;
   }
   status = exit_failed;
+  // Named even when not loaded, for a painter's file that does not exist yet.
   drawing->screen.saved.name = names.screen;
   drawing->entry.saved.name = names.entry;
   if (drawing->screen_fd >= 0 &&

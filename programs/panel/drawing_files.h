@@ -44,12 +44,11 @@ struct open_options {
   bool for_editing = false;
 };
 
-// Opens and loads the files of NAME (NAME.scr with the .scr dropped, as
-// screen_files_for does). An entry file that cannot be opened counts as
+// Opens and loads the files `names` (from screen_files_for). An entry file that cannot be opened counts as
 // none, as for the generators. When a file cannot be opened, or its UTF-8
 // has no code page 437 form, says so in the diagnostic form and returns
 // null with `status` set to the command's exit status.
-std::unique_ptr<opened_drawing> open_drawing(std::string_view name, const open_options& options,
+std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const open_options& options,
                                              int& status);
 
 // The checks' findings for the drawing.

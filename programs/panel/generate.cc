@@ -68,7 +68,8 @@ inspect::check_options uncured_only() {
 int report_findings(const std::vector<inspect::finding>& findings, const opened_drawing& drawing) {
   int warnings = 0;
   for (inspect::finding f : findings) {
-    const inspect::drawing_input& input = f.part == inspect::layout_part::screen ? drawing.screen : drawing.entry;
+    const inspect::drawing_input& input =
+        f.part == inspect::layout_part::screen ? drawing.screen : drawing.entry;
     if (f.where) f.where = input.saved_position(*f.where);
     std::cerr << inspect::format_finding(f) << "\n";
     if (f.level == inspect::severity::warning) ++warnings;
@@ -92,7 +93,7 @@ bool commit(output_file& file, const std::string& path) {
   bool in_place = file.how() == output_file::method::in_place;
   if (file.commit()) return true;
   report_error(path, in_place ? "could not be written completely, and is left empty"
-                      : "could not be written completely; it is as it was");
+                              : "could not be written completely; it is as it was");
   return false;
 }
 
@@ -172,9 +173,9 @@ std::string generate_code(const opened_drawing& drawing, const std::string& iden
   string_byte_sink code;
   dos_text_output out(code, options.lf ? line_ends::lf : line_ends::crlf);
   write_panel_generate_file(out, screen_grid, entry ? &entry_grid : nullptr, identifier,
-                      options.language == "c" ? panel_c_dialect : panel_pascal_dialect,
-                      {forms_named(options.fields),
-                       options.ascii ? high_bytes::escaped : high_bytes::as_they_stand});
+                            options.language == "c" ? panel_c_dialect : panel_pascal_dialect,
+                            {forms_named(options.fields),
+                             options.ascii ? high_bytes::escaped : high_bytes::as_they_stand});
   out.flush();  // into a string: cannot fail
   return code.text;
 }
@@ -192,7 +193,7 @@ int generate(const generate_options& options) {
 
   int status;
   std::unique_ptr<opened_drawing> drawing =
-      open_drawing(options.name, {.encoding = encoding_named(options.input)}, status);
+      open_drawing(files, {.encoding = encoding_named(options.input)}, status);
   if (!drawing) return status;
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;

@@ -18,7 +18,7 @@ void note_trailing_blanks(painted_files& files) {
     std::string_view text(files.screen.row_text(row), files.screen.row_length(row));
     std::size_t last = text.find_last_not_of(' ');
     if (last == std::string_view::npos || last + 1 == text.size()) continue;
-    files.changes_on_save.push_back(files.screen_name + ":" + std::to_string(row) + ":" +
+    files.changes_on_save.push_back(files.names.screen + ":" + std::to_string(row) + ":" +
                                     std::to_string(last + 2) +
                                     ": the trailing blanks of the row are dropped");
   }
@@ -65,15 +65,10 @@ bool back_up(const std::string& path) {
 }  // namespace
 
 std::optional<painted_files> open_painted_files(std::string_view name, int& status) {
-  std::unique_ptr<opened_drawing> drawing = open_drawing(name, {.for_editing = true}, status);
+  std::unique_ptr<opened_drawing> drawing = open_drawing(screen_files_for(name), {.for_editing = true}, status);
   if (!drawing) return std::nullopt;
-  const screen_files& names = drawing->names;
   painted_files files;
-  files.stem = names.stem;
-  files.folder = names.folder;
-  files.base = names.base;
-  files.screen_name = names.screen;
-  files.entry_name = names.entry;
+  files.names = drawing->names;
   files.screen_existed = drawing->screen_existed;
   files.entry_existed = drawing->entry_existed;
   files.screen = drawing->screen.drawing().grid;
@@ -87,33 +82,33 @@ std::optional<painted_files> open_painted_files(std::string_view name, int& stat
 
 std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc) {
   std::string screen = layout_text(doc.screen());
-  if (!saves_entry(files, doc)) return inspect::check_bytes(files.checked_name(), screen, nullptr, {});
+  if (!saves_entry(files, doc)) return inspect::check_bytes(files.names.checked_name(), screen, nullptr, {});
   std::string entry = layout_text(doc.entry());
   std::string_view entry_bytes = entry;
-  return inspect::check_bytes(files.checked_name(), screen, &entry_bytes, {});
+  return inspect::check_bytes(files.names.checked_name(), screen, &entry_bytes, {});
 }
 
 std::string save_painted_files(painted_files& files, const paint::document& doc, bool& saved) {
   saved = false;
   bool with_entry = saves_entry(files, doc);
   if (!files.saved_once) {
-    if (files.screen_existed && !back_up(files.screen_name))
-      return "Not saved: cannot keep a backup in " + files.screen_name + "~";
-    if (files.entry_existed && with_entry && !back_up(files.entry_name))
-      return "Not saved: cannot keep a backup in " + files.entry_name + "~";
+    if (files.screen_existed && !back_up(files.names.screen))
+      return "Not saved: cannot keep a backup in " + files.names.screen + "~";
+    if (files.entry_existed && with_entry && !back_up(files.names.entry))
+      return "Not saved: cannot keep a backup in " + files.names.entry + "~";
   }
-  if (!write_grid(files.screen_name, doc.screen()))
-    return "Not saved: cannot write " + files.screen_name + "; it is as it was";
+  if (!write_grid(files.names.screen, doc.screen()))
+    return "Not saved: cannot write " + files.names.screen + "; it is as it was";
   files.screen_existed = true;
   files.saved_once = true;
   if (with_entry) {
-    if (!write_grid(files.entry_name, doc.entry()))
-      return "Saved " + files.screen_name + ", but cannot write " + files.entry_name +
+    if (!write_grid(files.names.entry, doc.entry()))
+      return "Saved " + files.names.screen + ", but cannot write " + files.names.entry +
              "; it is as it was";
     files.entry_existed = true;
   }
   saved = true;
-  return "Saved " + files.screen_name + (with_entry ? " and " + files.entry_name : "") + ".";
+  return "Saved " + files.names.screen + (with_entry ? " and " + files.names.entry : "") + ".";
 }
 
 }  // namespace panel

@@ -14,11 +14,7 @@
 namespace panel {
 
 struct painted_files {
-  std::string stem;
-  std::string folder;       // the stem's folder and base name, as screen_files_for split them
-  std::string base;
-  std::string screen_name;  // stem.scr
-  std::string entry_name;   // stem.ent
+  screen_files names;
   bool screen_existed = false;
   bool entry_existed = false;
   layout_grid screen;  // as load_layout filled them
@@ -27,9 +23,6 @@ struct painted_files {
   // asked about before the first save.
   std::vector<std::string> changes_on_save;
   bool saved_once = false;
-
-  // The name as the checks take it.
-  inspect::screen_name checked_name() const { return {stem, folder, base}; }
 };
 
 // Opens the screen and entry files of NAME; a file that does not exist

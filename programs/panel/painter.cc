@@ -160,7 +160,7 @@ void painter::generate() {
     said = state_.message;
   }
   for (const output_dialect* dialect : {&pascal_dialect, &c_dialect}) {
-    generation_result result = generate_from_files(files_.stem, *dialect);
+    generation_result result = generate_from_files(files_.names.stem, *dialect);
     string_byte_sink sink;
     dos_text_output line(sink);
     line.format(generation_message(result.outcome), {std::string_view(result.file)});

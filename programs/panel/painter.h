@@ -24,7 +24,7 @@ class painter {
   painter(painted_files& files, paint::terminal_view& view)
       : files_(files), view_(view),
         doc_(files.screen, files.entry_existed ? &files.entry : nullptr) {
-    state_.name = files.stem;
+    state_.name = files.names.stem;
   }
 
   // Runs until the user quits, or a signal sets painter_stop_signal;

@@ -62,7 +62,7 @@ command_runner declare_show(CLI::App& app) {
       "were shown, 2 for a usage error or a screen file that cannot be opened.");
   return [settings]() {
     int status;
-    std::unique_ptr<opened_drawing> drawing = open_drawing(settings->name, {}, status);
+    std::unique_ptr<opened_drawing> drawing = open_drawing(screen_files_for(settings->name), {}, status);
     if (!drawing) return status;
     return write_output(show_text(*drawing, *settings), "show") ? exit_ok : exit_usage;
   };
