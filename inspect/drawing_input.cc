@@ -60,11 +60,10 @@ bool load_drawing_input(drawing_input& input, const std::string& name, byte_sour
   // Past the read limit head is cut, perhaps within a character, which
   // says nothing against the file and is left out of the conversion.
   std::string_view bytes = input.saved.head;
-  bool cut = !input.saved.whole;
+  if (!input.saved.whole) bytes.remove_suffix(cp437::cut_utf8_tail(bytes));
   input.from_utf8 = encoding == input_encoding::utf8 ||
-                    (encoding == input_encoding::automatic && cp437::is_utf8_text(bytes, cut));
+                    (encoding == input_encoding::automatic && cp437::is_utf8_text(bytes));
   if (!input.from_utf8) return true;
-  if (cut) bytes.remove_suffix(cp437::cut_utf8_tail(bytes));
   cp437::utf8_conversion converted = cp437::from_utf8(bytes, layout_can_hold, &input.origins);
   if (converted.failed != cp437::utf8_conversion::problem::none) {
     std::string_view rest = bytes.substr(converted.at);
