@@ -212,7 +212,6 @@ struct output_case {
   // Where the output lands: "" beside the screen, "real/" behind a link;
   // unchanged (nullptr): every file stays as it was.
   const char* written_in = "";
-  bool emptied = false;  // what lands there is nothing at all
   friend void PrintTo(const output_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -259,8 +258,8 @@ const output_case output_cases[] = {
     {.name = "link_kept_and_its_file_replaced", .arrange = link_to_old_file, .written_in = "real/"},
     {.name = "other_hard_link_keeps_old_content", .arrange = hard_link_to_old_file},
     {.name = "unwritable_folder_writes_in_place", .arrange = unwritable_folder},
-    {.name = "failed_write_in_place_leaves_nothing_mixed", .arrange = unwritable_folder, .file_size_limit = 40,
-     .message = said::cannot_write, .exit_status = 1, .emptied = true},
+    {.name = "failed_write_in_place_keeps_the_old_file", .arrange = unwritable_folder, .file_size_limit = 40,
+     .message = said::cannot_write, .exit_status = 1, .written_in = unchanged},
 };
 
 bool reads_screen_from_fifo(const output_case& c) { return c.meanwhile != nullptr; }
@@ -305,7 +304,7 @@ class output_replacement : public ::testing::TestWithParam<std::tuple<program_ca
     std::string path = test_case().written_in + out();
     auto old = before.find(path);
     fs::perms perms = old != before.end() ? old->second.perms : new_file_perms();
-    expected[path] = {fs::file_type::regular, perms, test_case().emptied ? "" : program().expected("form", true)};
+    expected[path] = {fs::file_type::regular, perms, program().expected("form", true)};
     return expected;
   }
 

@@ -171,12 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"cust.scr", form_screen}, {"cust.h", "old"}},
                      {"--lang=c", "--depfile=/dev/full", "cust"},
                      1,
-                     "/dev/full: error: could not be written completely; it is as it was\n"},
+                     "/dev/full: error: could not be written completely: No space left on device; it is "
+                     "as it was\n"},
         failing_case{"output_folder_missing",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "-o", "out/cust.h", "cust"},
                      1,
-                     "out/cust.h: error: cannot be created\n"},
+                     "out/cust.h: error: cannot be created: No such file or directory\n"},
         failing_case{"no_language", {{"cust.scr", form_screen}}, {"cust"}, 2,
                      "panel: --lang is required; see 'panel generate --help'\n"},
         failing_case{"unknown_language", {{"cust.scr", form_screen}}, {"--lang=cobol", "cust"}, 2,
@@ -331,7 +332,8 @@ TEST(generate, never_loses_a_file) {
   limited.file_size_limit = 100;
   limited.stderr_path = (logs / "stderr").string();
   EXPECT_EQ(run_under_test(PANEL_PATH, {"generate", "--lang=c", "cust"}, limited).exit_status, 1);
-  EXPECT_EQ(read_file(logs / "stderr"), "cust.h: error: could not be written completely; it is as it was\n");
+  EXPECT_EQ(read_file(logs / "stderr"),
+            "cust.h: error: could not be written completely: File too large; it is as it was\n");
   EXPECT_EQ(files_of(folder.path()), (std::map<std::string, std::string>{{"cust.scr", form_screen}, {"cust.h", "old\n"}}));
 
   run_options closed;
