@@ -229,8 +229,9 @@ output_commit output_file::write_in_place() {
     return result;
   }
   result.error = errno;
-  // Only what was written over needs putting back.
-  std::size_t changed = std::min(written, old.size());
+  // Everything the new content reaches is put back: a write that failed
+  // may not say how much of it got there.
+  std::size_t changed = std::min(content.size(), old.size());
   result.as_it_was = write_at(fd, 0, old.data(), changed) == changed &&
                      cut_file(fd, static_cast<long long>(old.size())) && flush_file(fd);
   return result;

@@ -332,8 +332,14 @@ TEST(generate, never_loses_a_file) {
   limited.file_size_limit = 100;
   limited.stderr_path = (logs / "stderr").string();
   EXPECT_EQ(run_under_test(PANEL_PATH, {"generate", "--lang=c", "cust"}, limited).exit_status, 1);
+#ifdef PANEL_WINDOWS_PROGRAMS
+  // The C runtime gives its own reason for a write past the limit.
+  EXPECT_TRUE(read_file(logs / "stderr").starts_with("cust.h: error: could not be written completely: "));
+  EXPECT_TRUE(read_file(logs / "stderr").ends_with("; it is as it was\n"));
+#else
   EXPECT_EQ(read_file(logs / "stderr"),
             "cust.h: error: could not be written completely: File too large; it is as it was\n");
+#endif
   EXPECT_EQ(files_of(folder.path()), (std::map<std::string, std::string>{{"cust.scr", form_screen}, {"cust.h", "old\n"}}));
 
   run_options closed;
