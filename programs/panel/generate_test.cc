@@ -56,6 +56,7 @@ struct failing_case {
   int exit_status;
   std::string errors;  // standard error, word for word
   std::vector<std::string> folders{};  // made before the run, beside the files
+  std::map<std::string, std::string> links{};  // symbolic links made before the run, to their targets
   friend void PrintTo(const failing_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -66,6 +67,7 @@ TEST_P(failing_runs, say_why_and_change_no_file) {
   scratch_folder folder;
   fs::create_directory(folder / "screens");
   for (const std::string& name : c.folders) fs::create_directory(folder / name);
+  for (const auto& [name, target] : c.links) fs::create_symlink(target, folder / name);
   for (const auto& [name, bytes] : c.files) write_file(folder / name, bytes);
   auto before = files_of(folder.path());
   panel_run run = run_panel(folder.path(), c.args);
@@ -203,7 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--lang=c", "--depfile=screens/../screens/cust.h", "screens/cust"},
                      2,
                      "panel generate: --depfile names the output file itself; see 'panel generate "
-                     "--help'\n"}),
+                     "--help'\n"},
+        // Neither file is there yet, and the two folder names differ.
+        failing_case{"depfile_is_the_output_through_a_linked_folder",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "sub/x.h", "--depfile", "link/x.h", "cust"},
+                     2,
+                     "panel generate: --depfile names the output file itself; see 'panel generate "
+                     "--help'\n",
+                     {"sub"},
+                     {{"link", "sub"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Runs that write -------------------------------------------------------
