@@ -198,19 +198,28 @@ bool remove_in(int folder, const char* name) { return ::unlinkat(folder, name, 0
 bool take_mode_of(int fd, const file_facts& old, bool& special_dropped) {
   auto owner = static_cast<uid_t>(old.owner);
   auto group = static_cast<gid_t>(old.group);
-  // Another owner is for root to give; a member of the old group may still
-  // give the file that group.
-  if (::fchown(fd, owner, group) != 0 && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
-    // The file keeps this user's group.
+  bool owner_kept = ::fchown(fd, owner, group) == 0;
+  bool group_kept = owner_kept;
+  if (!owner_kept) {
+    // Another owner is for root to give; a member of the old group may still
+    // give the file that group. Whatever stays is this user's.
+    group_kept = ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
+    struct stat now;
+    if (::fstat(fd, &now) != 0) return false;
+    owner_kept = now.st_uid == owner;
+    group_kept = now.st_gid == group;
   }
-  struct stat now;
-  if (::fstat(fd, &now) != 0) return false;
   // A set-user-ID bit on a file of another owner, or a set-group-ID bit on
   // another group, would give the program other rights than it had.
   mode_t mode = old.mode & 07777;
-  if (now.st_uid != owner) mode &= ~S_ISUID;
-  if (now.st_gid != group) mode &= ~S_ISGID;
-  if (::fchmod(fd, mode) != 0 || ::fstat(fd, &now) != 0) return false;
+  if (!owner_kept) mode &= ~S_ISUID;
+  if (!group_kept) mode &= ~S_ISGID;
+  if (::fchmod(fd, mode) != 0) return false;
+  special_dropped = false;
+  if ((old.mode & (S_ISUID | S_ISGID)) == 0) return true;
+  // The system may clear a set-group-ID bit it does not let this user set.
+  struct stat now;
+  if (::fstat(fd, &now) != 0) return false;
   special_dropped = (now.st_mode & (S_ISUID | S_ISGID)) != (old.mode & (S_ISUID | S_ISGID));
   return true;
 }
