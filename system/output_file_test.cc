@@ -470,6 +470,25 @@ TEST(output_file, a_target_swapped_for_an_input_after_the_check_leaves_the_input
   }
 }
 
+// The painter's backup takes the mode of the file it copies, not of the
+// backup it replaces.
+TEST(output_file, a_new_file_can_take_the_mode_of_another) {
+  scratch_folder folder;
+  write_file(folder / "source", "secret");
+  fs::permissions(folder / "source", static_cast<fs::perms>(0600));
+  write_file(folder / "copy", old_bytes);
+  fs::permissions(folder / "copy", static_cast<fs::perms>(0644));
+  int source = ::open((folder / "source").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(source, 0);
+  output_file output;
+  output.take_mode_from(source);
+  ASSERT_EQ(output.prepare((folder / "copy").c_str(), {source}), output_opening::ready);
+  EXPECT_TRUE(output.sink().write("secret", 6));
+  EXPECT_TRUE(output.commit());
+  ::close(source);
+  EXPECT_EQ(fs::status(folder / "copy").permissions(), static_cast<fs::perms>(0600));
+}
+
 TEST(output_file, devices_are_written_directly) {
   output_file output;
   ASSERT_EQ(output.prepare("/dev/null", {}), output_opening::ready);
