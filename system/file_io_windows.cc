@@ -172,7 +172,9 @@ int open_file(const char* path, int flags, int) {
     ::CloseHandle(handle);
     return -1;
   }
-  int mode = (flags & O_ACCMODE) == O_RDONLY ? _O_RDONLY : (flags & O_ACCMODE) == O_RDWR ? _O_RDWR : _O_WRONLY;
+  int mode = (flags & O_ACCMODE) == O_RDONLY ? _O_RDONLY
+             : (flags & O_ACCMODE) == O_RDWR  ? _O_RDWR
+                                              : _O_WRONLY;
   int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), mode | _O_BINARY);
   if (fd < 0) ::CloseHandle(handle);
   return fd;

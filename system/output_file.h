@@ -63,8 +63,9 @@ class output_file final {
   // error says why. Opening a FIFO waits for its reader, as open(2) does.
   //
   // Replacing, the new file is made now, hidden beside the target
-  // (.NAME.PID-N), with the target's permission bits, and its owner and
-  // group where the system allows (a new target gets 0666 less the umask).
+  // (.NAME.PID-N), with the target's mode, owner and group as far as
+  // take_mode_of (file_io.h) may give them (a new target gets 0666 less the
+  // umask); commit() tells of a set-user-ID or set-group-ID bit lost.
   // When it cannot be made, that is the error, with one exception: where
   // the folder takes no new file for want of permission (EACCES, EPERM) and
   // the target exists and may be written, the target is written in place,

@@ -125,7 +125,8 @@ TEST_P(unwritable_folder, writes_in_place_and_says_so) {
     EXPECT_EQ(run.errors, std::string(w.name) + ": " + w.output +
                               " was written in place, as its folder takes no new file\n");
   } else {
-    EXPECT_EQ(run.errors, std::string(w.output) + ": note: written in place, as its folder takes no new file\n");
+    EXPECT_EQ(run.errors,
+              std::string(w.output) + ": note: written in place, as its folder takes no new file\n");
   }
   EXPECT_EQ(read_file(output()), expected);
   EXPECT_EQ(status_of(output()).st_uid, nobody);
@@ -143,8 +144,8 @@ TEST_P(unwritable_folder, beyond_the_file_size_limit_keeps_the_old_file) {
     EXPECT_EQ(run.output, classic_line(std::string("Not able to write ") + w.output + ","));
     EXPECT_EQ(run.errors, "");
   } else {
-    EXPECT_EQ(run.errors,
-              std::string(w.output) + ": error: could not be written completely: File too large; it is as it was\n");
+    EXPECT_EQ(run.errors, std::string(w.output) +
+                              ": error: could not be written completely: File too large; it is as it was\n");
   }
   EXPECT_EQ(read_file(output()), old_bytes);
 }
@@ -262,7 +263,8 @@ TEST_P(full_file_system, keeps_the_old_file_and_says_why) {
 INSTANTIATE_TEST_SUITE_P(programs, full_file_system,
                          ::testing::Combine(::testing::ValuesIn(writers), ::testing::ValuesIn(full_cases)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
                          });
 
 // ---- A group the user is in ------------------------------------------------
