@@ -32,12 +32,12 @@ void load_grid(layout_grid& grid, int fd) {
 
 // Writes the procedure and puts it in place; on any failure the output is
 // left as it was before the run.
-bool write_output(output_file& output, const layout_grid& screen, const layout_grid* entry,
-                  std::string_view stem, const output_dialect& dialect) {
+output_commit write_output(output_file& output, const layout_grid& screen, const layout_grid* entry,
+                           std::string_view stem, const output_dialect& dialect) {
   dos_text_output out(output.sink());
   if (write_screen_procedure(out, screen, entry, stem, dialect) && out.flush()) return output.commit();
   output.abandon();
-  return false;
+  return {};
 }
 
 }  // namespace
@@ -64,10 +64,11 @@ generation_result generate_from_files(std::string_view stem, const output_dialec
     load_grid(entry, entry_fd);
     isolate_fields(entry, screen);
   }
-  bool written = write_output(output, screen, entry_fd >= 0 ? &entry : nullptr, stem, dialect);
+  output_commit written = write_output(output, screen, entry_fd >= 0 ? &entry : nullptr, stem, dialect);
   close_input(screen_fd);
   close_input(entry_fd);
-  return {written ? generation_outcome::written : generation_outcome::cannot_write, output_name};
+  return {written ? generation_outcome::written : generation_outcome::cannot_write, output_name,
+          written.done && written.in_place};
 }
 
 const char* generation_message(generation_outcome outcome) {
@@ -88,6 +89,12 @@ int generate_screen_source(int argc, const char* const argv[], const output_dial
   }
   generation_result result = generate_from_files(argv[1], dialect);
   bool reported = report(generation_message(result.outcome), {std::string_view(result.file)});
+  if (result.in_place) {
+    // Standard error, so that standard output says what it always said.
+    std::string note = std::string(dialect.program_name) + ": " + result.file +
+                       " was written in place, as its folder takes no new file\n";
+    fd_byte_sink(standard_error()).write(note.data(), note.size());
+  }
   if (result.outcome != generation_outcome::written) return exit_failed;
   return reported ? exit_ok : exit_failed;
 }

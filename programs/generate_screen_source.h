@@ -25,6 +25,7 @@ enum class generation_outcome { written, cannot_open, cannot_create, cannot_writ
 struct generation_result {
   generation_outcome outcome;
   std::string file;  // the screen file for cannot_open, else the output file
+  bool in_place = false;  // written over where it stood, its folder taking no new file
 };
 
 // Does the run's work for the name stem `stem` and reports nothing: loads

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/ending_signals.h"
 #include "system/paths.h"
 
 program_arguments::program_arguments(int argc, char* argv[]) : pointers_(argv, argv + argc) {
@@ -17,6 +18,8 @@ program_arguments::program_arguments(int argc, char* argv[]) : pointers_(argv, a
 int standard_input() { return STDIN_FILENO; }
 
 int standard_output() { return STDOUT_FILENO; }
+
+int standard_error() { return STDERR_FILENO; }
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
@@ -77,9 +80,27 @@ void fill_facts(const struct stat& status, file_facts& facts) {
   facts.identified = true;
   facts.volume = status.st_dev;
   facts.index = status.st_ino;
-  facts.mode = status.st_mode & 0777;
+  facts.mode = status.st_mode & 07777;
   facts.owner = status.st_uid;
   facts.group = status.st_gid;
+}
+
+// A folder opened to look names up in, not to read: search permission is
+// enough where the system has O_PATH.
+#ifdef O_PATH
+constexpr int folder_flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// Opens the folder part of `path` (its separator left on) from `base`, the
+// current folder for an empty part.
+int open_folder_at(int base, std::string_view folder) {
+  std::string name(folder.empty() ? "." : folder);
+  int fd;
+  do fd = ::openat(base, name.c_str(), folder_flags);
+  while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
 }  // namespace
@@ -100,30 +121,152 @@ bool facts_of_file(int fd, file_facts& facts) {
 
 bool may_write(const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0; }
 
-std::string follow_links(const std::string& start) {
-  std::string path = start;
-  char target[PATH_MAX];
-  for (int hops = 0; hops < 40; ++hops) {
-    ssize_t size = ::readlink(path.c_str(), target, sizeof target);
-    if (size < 0) return errno == EINVAL || errno == ENOENT ? path : "";
-    if (size == sizeof target) return "";
-    std::string_view next(target, static_cast<std::size_t>(size));
-    std::string folder(folder_of(path));
-    path = next.front() == '/' ? std::string(next) : folder.append(next);
+bool find_file_place(const char* path, file_place& place, file_facts& target, bool& exists) {
+  close_place(place);
+  std::string_view whole = path;
+  place.name = base_name_of(whole);
+  if (place.name.empty()) {
+    errno = whole.empty() ? ENOENT : EISDIR;
+    return false;
   }
-  return "";
+  place.folder = open_folder_at(AT_FDCWD, folder_of(whole));
+  if (place.folder < 0) return false;
+  char link[PATH_MAX];
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat status;
+    if (::fstatat(place.folder, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      exists = false;
+      if (errno == ENOENT) return true;
+      close_place(place);
+      return false;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      exists = true;
+      fill_facts(status, target);
+      return true;
+    }
+    ssize_t size = ::readlinkat(place.folder, place.name.c_str(), link, sizeof link);
+    // EINVAL: no link any more, so it is looked at again.
+    if (size < 0 && errno == EINVAL) continue;
+    if (size < 0 || size == sizeof link) {
+      if (size >= 0) errno = ENAMETOOLONG;
+      close_place(place);
+      return false;
+    }
+    std::string_view next(link, static_cast<std::size_t>(size));
+    std::string name(base_name_of(next));
+    // A link's folder part is taken from the folder that holds the link.
+    int folder = name.empty() ? -1 : open_folder_at(place.folder, folder_of(next));
+    if (folder < 0) {
+      if (name.empty()) errno = EISDIR;
+      close_place(place);
+      return false;
+    }
+    ::close(place.folder);
+    place.folder = folder;
+    place.name = std::move(name);
+  }
+  close_place(place);
+  errno = ELOOP;
+  return false;
 }
 
-bool take_mode_of(int fd, const file_facts& old) {
-  if (::fchown(fd, static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group)) != 0) {
-    // Another owner is for root to give: the file becomes this user's.
+void close_place(file_place& place) {
+  if (place.folder >= 0) ::close(place.folder);
+  place.folder = -1;
+}
+
+bool facts_of_folder(int folder, file_facts& facts) { return facts_of_file(folder, facts); }
+
+bool may_write_in(int folder, const char* name) {
+  return ::faccessat(folder, name, W_OK, AT_EACCESS) == 0;
+}
+
+int open_in(int folder, const char* name, int flags, int mode) {
+  int fd;
+  do fd = ::openat(folder, name, flags | O_NOFOLLOW | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool replace_in(int folder, const char* from, const char* to) {
+  return ::renameat(folder, from, folder, to) == 0;
+}
+
+bool remove_in(int folder, const char* name) { return ::unlinkat(folder, name, 0) == 0; }
+
+bool take_mode_of(int fd, const file_facts& old, bool& special_dropped) {
+  auto owner = static_cast<uid_t>(old.owner);
+  auto group = static_cast<gid_t>(old.group);
+  bool owner_kept = ::fchown(fd, owner, group) == 0;
+  bool group_kept = owner_kept;
+  if (!owner_kept) {
+    // Another owner is for root to give; a member of the old group may still
+    // give the file that group. Whatever stays is this user's.
+    group_kept = ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
+    struct stat now;
+    if (::fstat(fd, &now) != 0) return false;
+    owner_kept = now.st_uid == owner;
+    group_kept = now.st_gid == group;
   }
-  return ::fchmod(fd, old.mode) == 0;
+  // A set-user-ID bit on a file of another owner, or a set-group-ID bit on
+  // another group, would give the program other rights than it had.
+  mode_t mode = old.mode & 07777;
+  if (!owner_kept) mode &= ~S_ISUID;
+  if (!group_kept) mode &= ~S_ISGID;
+  if (::fchmod(fd, mode) != 0) return false;
+  special_dropped = false;
+  if ((old.mode & (S_ISUID | S_ISGID)) == 0) return true;
+  // The system may clear a set-group-ID bit it does not let this user set.
+  struct stat now;
+  if (::fstat(fd, &now) != 0) return false;
+  special_dropped = (now.st_mode & (S_ISUID | S_ISGID)) != (old.mode & (S_ISUID | S_ISGID));
+  return true;
 }
 
 long long write_offset(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
 
-bool cut_file(int fd, long long size) { return ::ftruncate(fd, size) == 0; }
+bool cut_file(int fd, long long size) {
+  int result;
+  do result = ::ftruncate(fd, size);
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool reserve_file_space(int fd, long long size) {
+  if (size <= 0) return true;
+  int error;
+  do error = ::posix_fallocate(fd, 0, size);
+  while (error == EINTR);
+  errno = error;
+  return error == 0;
+}
+
+long long read_at(int fd, long long offset, char* bytes, std::size_t size) {
+  for (;;) {
+    ssize_t count = ::pread(fd, bytes, size, offset);
+    if (count >= 0 || errno != EINTR) return count;
+  }
+}
+
+std::size_t write_at(int fd, long long offset, const char* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t count = ::pwrite(fd, bytes + done, size - done, offset + static_cast<long long>(done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count == 0) errno = ENOSPC;
+    if (count <= 0) break;
+    done += static_cast<std::size_t>(count);
+  }
+  return done;
+}
+
+bool flush_file(int fd) {
+  int result;
+  do result = ::fsync(fd);
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
 
 bool replace_file(const char* from, const char* to) { return ::rename(from, to) == 0; }
 
@@ -140,25 +283,26 @@ void fail_writes_instead_of_dying() {
 
 namespace {
 
-constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int cleanup_signal_count = sizeof cleanup_signals / sizeof cleanup_signals[0];
+constexpr int cleanup_signal_count = sizeof ending_signals / sizeof ending_signals[0];
 
 void (*volatile cleanup_function)() = nullptr;
 
-// What each cleanup signal did before the handler took it over, and whether
+// What each ending signal did before the handler took it over, and whether
 // the handler still has it.
 struct sigaction previous_actions[cleanup_signal_count];
 volatile std::sig_atomic_t taken_over[cleanup_signal_count];
 
 extern "C" void clean_up_and_die(int signal) {
+  int error = errno;
   if (cleanup_function != nullptr) cleanup_function();
   // Back to what the signal did before, which happens once this returns.
   for (int i = 0; i < cleanup_signal_count; ++i) {
-    if (cleanup_signals[i] != signal) continue;
+    if (ending_signals[i] != signal) continue;
     taken_over[i] = 0;
     ::sigaction(signal, &previous_actions[i], nullptr);
   }
   ::raise(signal);
+  errno = error;
 }
 
 }  // namespace
@@ -172,8 +316,10 @@ void clean_up_when_interrupted(void (*clean_up)()) {
   ::sigfillset(&action.sa_mask);
   for (int i = 0; i < cleanup_signal_count; ++i) {
     if (taken_over[i]) continue;
+    struct sigaction before;
+    if (::sigaction(ending_signals[i], nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+    previous_actions[i] = before;
     taken_over[i] = 1;
-    ::sigaction(cleanup_signals[i], &action, &previous_actions[i]);
-    if (previous_actions[i].sa_handler == SIG_IGN) ::sigaction(cleanup_signals[i], &previous_actions[i], nullptr);
+    ::sigaction(ending_signals[i], &action, nullptr);
   }
 }

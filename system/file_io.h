@@ -38,9 +38,10 @@ class program_arguments {
   std::vector<char*> pointers_;
 };
 
-// The descriptors of standard input and output.
+// The descriptors of standard input, output and error.
 int standard_input();
 int standard_output();
+int standard_error();
 
 // Whether standard output is a terminal that takes colours: on Windows a
 // console, its escape sequences switched on.
@@ -84,7 +85,7 @@ class fd_byte_sink final : public byte_sink {
   int fd_;
 };
 
-// ---- What replacing a file needs (programs/output_file.cc) ---------------------
+// ---- What replacing a file needs (output_file.cc) -----------------------------
 
 // What a file is, as far as replacing it is concerned.
 struct file_facts {
@@ -92,7 +93,7 @@ struct file_facts {
   bool identified = false;          // `volume` and `index` are known
   unsigned long long volume = 0;    // with `index`, tells which file it is
   unsigned long long index = 0;
-  unsigned mode = 0;                // permission bits, where the system has them
+  unsigned mode = 0;                // permission bits with set-user-ID, set-group-ID and sticky
   long owner = -1;
   long group = -1;
   bool same_file_as(const file_facts& other) const {
@@ -107,17 +108,62 @@ bool facts_of_path(const char* path, file_facts& facts);
 bool facts_of_file(int fd, file_facts& facts);
 // Whether this process may change the existing file `path`.
 bool may_write(const char* path);
-// What `path` stands for once the links in its last part are followed: the
-// name that a replacement must take for the links to stay; empty when that
-// cannot be told.
-std::string follow_links(const std::string& path);
-// Gives the new file `fd` what the system keeps of the old file's owner and
-// permissions, as far as this process may.
-bool take_mode_of(int fd, const file_facts& old);
+
+// Where writing a path puts the bytes: a folder held open and a name in it
+// that is no symbolic link. Names looked up in the held folder stay there
+// whatever is renamed meanwhile on the way to it, so that what was checked
+// is what gets replaced. On Windows, which has no such lookups, `folder`
+// stands for the folder's path and names are looked up through it.
+struct file_place {
+  int folder = -1;   // -1: none held
+  std::string name;  // the last part, links followed
+};
+
+// Finds the place of `path`: opens its folder (links in the folder names
+// followed) and follows the links of the last part to the file they reach,
+// or would make. `target` gets the facts of what is there, `exists` whether
+// anything is. False with errno set when the folder cannot be opened, the
+// path ends in a separator (EISDIR) or the links go round (ELOOP).
+bool find_file_place(const char* path, file_place& place, file_facts& target, bool& exists);
+// Lets the folder of `place` go.
+void close_place(file_place& place);
+// The facts of the folder a place holds, which tell two folders apart.
+bool facts_of_folder(int folder, file_facts& facts);
+// Whether this process may change the existing file `name` in `folder`;
+// errno says why not.
+bool may_write_in(int folder, const char* name);
+// open_file for `name` in `folder`; a symbolic link there is not followed
+// (ELOOP), so that nothing swapped in meanwhile is opened through one.
+int open_in(int folder, const char* name, int flags, int mode = 0);
+// Puts the file `from` in the place of `to`, both in `folder`, in one step.
+bool replace_in(int folder, const char* from, const char* to);
+// Removes `name` from `folder`. Safe in a signal handler on POSIX.
+bool remove_in(int folder, const char* name);
+
+// Gives the new file `fd` the owner, group and permissions of `old` as far
+// as this process may: the group alone where the owner cannot be given, and
+// the set-user-ID and set-group-ID bits only with the owner and the group
+// they belong to. False with errno set when the permissions cannot be set;
+// `special_dropped` tells whether a set-user-ID or set-group-ID bit of
+// `old` is missing on the new file.
+bool take_mode_of(int fd, const file_facts& old, bool& special_dropped);
 // How far the writes to `fd` have got; -1 when it cannot be told.
 long long write_offset(int fd);
 // Cuts the file `fd` to `size` bytes.
 bool cut_file(int fd, long long size);
+// Makes room for `size` bytes in the file `fd`, so that writing up to there
+// cannot fail for want of space or by the file-size limit; false with errno
+// set (ENOSPC, EDQUOT, EFBIG) when that room cannot be had.
+bool reserve_file_space(int fd, long long size);
+// Reads up to `size` bytes at `offset` of `fd`; how many it read, -1 on an
+// error with errno set.
+long long read_at(int fd, long long offset, char* bytes, std::size_t size);
+// Writes `size` bytes at `offset` of `fd`; how many got there, fewer on a
+// failure, with errno set.
+std::size_t write_at(int fd, long long offset, const char* bytes, std::size_t size);
+// Makes what was written to `fd` reach the disk, so that a failure shows
+// while the file is still open; false with errno set.
+bool flush_file(int fd);
 // Puts the file `from` in the place of `to`, which it replaces if it exists,
 // in one step.
 bool replace_file(const char* from, const char* to);
@@ -131,9 +177,10 @@ long process_number();
 // has neither).
 void fail_writes_instead_of_dying();
 
-// From now on, whenever an interruption from outside would end the program
-// (SIGINT, SIGTERM or SIGHUP on POSIX; Ctrl-C, Ctrl-Break or a closed console
-// on Windows), `clean_up` runs first, and then the interruption does what it
+// From now on, whenever a signal that ends a program by default arrives (on
+// POSIX each of system/ending_signals.h: SIGHUP, SIGINT, SIGQUIT, SIGTERM,
+// SIGUSR1, SIGALRM, SIGXCPU and the rest; on Windows Ctrl-C, Ctrl-Break or a
+// closed console), `clean_up` runs first, and then the signal does what it
 // did before; one that was ignored stays ignored. On POSIX, a signal that has
 // gone back to what it did (after it arrived, or as a handler the program set
 // took it) is taken over again by the next call. `clean_up` is the same in

@@ -162,4 +162,46 @@ TEST_F(file_io, a_file_is_cut_where_its_writes_ended) {
   EXPECT_EQ(fs::file_size(path), 3u);
 }
 
+#ifndef _WIN32  // symbolic links need rights that a Windows user seldom has
+// The place of a path is the folder and name its links lead to, there or
+// not; a folder reached through a link is the same folder.
+TEST_F(file_io, a_place_is_where_the_links_lead) {
+  fs::create_directory(folder / "real");
+  fs::create_directory_symlink("real", folder / "linked");
+  fs::create_symlink("../real/target.h", folder / "linked" / "hop");
+  fs::create_symlink("hop", folder / "real" / "first");
+  fs::create_symlink("round", folder / "round");
+  struct expected_place {
+    fs::path path;
+    const char* name;  // nullptr: no place, with `error`
+    int error = 0;
+  };
+  const expected_place cases[] = {
+      {folder / "linked" / "first", "target.h"},
+      {folder / "real" / "target.h", "target.h"},
+      {folder / "round", nullptr, ELOOP},
+      {folder / "missing" / "x.h", nullptr, ENOENT},
+      {folder / "real/", nullptr, EISDIR},
+  };
+  file_facts real;
+  ASSERT_TRUE(facts_of_path(utf8(folder / "real").c_str(), real));
+  for (const expected_place& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    file_place place;
+    file_facts target, where;
+    bool exists = true;
+    bool found = find_file_place(utf8(c.path).c_str(), place, target, exists);
+    EXPECT_EQ(found, c.name != nullptr);
+    if (!found) {
+      EXPECT_EQ(errno, c.error);
+      continue;
+    }
+    EXPECT_EQ(place.name, c.name);
+    EXPECT_FALSE(exists);
+    EXPECT_TRUE(facts_of_folder(place.folder, where) && where.same_file_as(real));
+    close_place(place);
+  }
+}
+#endif
+
 }  // namespace

@@ -13,6 +13,9 @@
 
 #include <shellapi.h>
 
+#include <string>
+#include <vector>
+
 #include "system/paths.h"
 
 namespace {
@@ -74,6 +77,9 @@ int errno_from_last_error() {
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
       return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
     default:
       return EACCES;
   }
@@ -133,6 +139,8 @@ int standard_input() { return 0; }
 
 int standard_output() { return 1; }
 
+int standard_error() { return 2; }
+
 bool standard_output_is_terminal() {
   HANDLE console = reinterpret_cast<HANDLE>(::_get_osfhandle(1));
   DWORD mode = 0;
@@ -143,7 +151,9 @@ bool standard_output_is_terminal() {
 // ---- Files ---------------------------------------------------------------------
 
 int open_file(const char* path, int flags, int) {
-  DWORD access = (flags & O_ACCMODE) == O_RDONLY ? GENERIC_READ : GENERIC_WRITE;
+  DWORD access = (flags & O_ACCMODE) == O_RDONLY ? GENERIC_READ
+                 : (flags & O_ACCMODE) == O_RDWR ? GENERIC_READ | GENERIC_WRITE
+                                                 : GENERIC_WRITE;
   DWORD disposition = OPEN_EXISTING;
   if ((flags & O_CREAT) && (flags & O_EXCL)) {
     disposition = CREATE_NEW;
@@ -162,8 +172,10 @@ int open_file(const char* path, int flags, int) {
     ::CloseHandle(handle);
     return -1;
   }
-  int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle),
-                             ((flags & O_ACCMODE) == O_RDONLY ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+  int mode = (flags & O_ACCMODE) == O_RDONLY ? _O_RDONLY
+             : (flags & O_ACCMODE) == O_RDWR  ? _O_RDWR
+                                              : _O_WRONLY;
+  int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), mode | _O_BINARY);
   if (fd < 0) ::CloseHandle(handle);
   return fd;
 }
@@ -232,30 +244,168 @@ bool may_write(const char* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-std::string follow_links(const std::string& path) {
-  // Renaming over a symbolic link replaces the link itself, so the name the
-  // system opens in the end is the one to replace. Without a file there is
-  // no link to follow.
-  HANDLE handle = open_handle(path.c_str(), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-  if (handle == INVALID_HANDLE_VALUE) return path;
-  std::wstring final_name(32768, L'\0');
-  DWORD size = ::GetFinalPathNameByHandleW(handle, final_name.data(), static_cast<DWORD>(final_name.size()),
-                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  ::CloseHandle(handle);
-  if (size == 0 || size >= final_name.size()) return "";
-  final_name.resize(size);
-  return utf8_from_wide(final_name.c_str());
+namespace {
+
+// The folders that file_place::folder stands for: a path each, ending in a
+// separator, or empty for the current folder. Windows has no lookup in an
+// open folder, so names are looked up through these paths.
+std::vector<std::string> held_folders;
+std::vector<bool> folder_held;
+
+int hold_folder(std::string path) {
+  for (std::size_t i = 0; i < held_folders.size(); ++i) {
+    if (folder_held[i]) continue;
+    held_folders[i] = std::move(path);
+    folder_held[i] = true;
+    return static_cast<int>(i);
+  }
+  held_folders.push_back(std::move(path));
+  folder_held.push_back(true);
+  return static_cast<int>(held_folders.size() - 1);
 }
 
-bool take_mode_of(int, const file_facts&) {
+std::string in_folder(int folder, const char* name) {
+  bool held = folder >= 0 && static_cast<std::size_t>(folder) < held_folders.size() && folder_held[folder];
+  return (held ? held_folders[folder] : std::string()) + name;
+}
+
+// A held folder's path as the system opens the folder itself: without its
+// last separator, but a drive's root kept whole, and "." for the current one.
+std::string folder_itself(std::string folder) {
+  if (folder.empty()) return ".";
+  if (folder.size() > 1 && folder[folder.size() - 2] != ':') folder.pop_back();
+  return folder;
+}
+
+// What renaming `path` reaches: the name the system opens in the end, as
+// renaming over a symbolic link replaces the link itself. Without a file
+// there is no link to follow.
+bool final_name(const char* path, std::string& name, file_facts& facts, bool& exists) {
+  name = path;
+  exists = false;
+  if (names_a_device(path)) {
+    facts = {};  // there, but not a file
+    exists = true;
+    return true;
+  }
+  HANDLE handle = open_handle(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = errno_from_last_error();
+    return errno == ENOENT;
+  }
+  exists = fill_facts(handle, facts);
+  std::wstring wide(32768, L'\0');
+  DWORD size = ::GetFinalPathNameByHandleW(handle, wide.data(), static_cast<DWORD>(wide.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  ::CloseHandle(handle);
+  if (!exists || size == 0 || size >= wide.size()) {
+    errno = EACCES;
+    return false;
+  }
+  wide.resize(size);
+  name = utf8_from_wide(wide.c_str());
+  return true;
+}
+
+}  // namespace
+
+bool find_file_place(const char* path, file_place& place, file_facts& target, bool& exists) {
+  close_place(place);
+  std::string resolved;
+  if (!final_name(path, resolved, target, exists)) return false;
+  place.name = base_name_of(resolved);
+  if (place.name.empty()) {
+    errno = EISDIR;
+    return false;
+  }
+  std::string folder(folder_of(resolved));
+  std::wstring wide = wide_from_utf8(folder_itself(folder).c_str());
+  DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    errno = attributes == INVALID_FILE_ATTRIBUTES ? ENOENT : ENOTDIR;
+    return false;
+  }
+  place.folder = hold_folder(std::move(folder));
+  return true;
+}
+
+void close_place(file_place& place) {
+  if (place.folder >= 0 && static_cast<std::size_t>(place.folder) < folder_held.size())
+    folder_held[place.folder] = false;
+  place.folder = -1;
+}
+
+bool facts_of_folder(int folder, file_facts& facts) {
+  bool held = folder >= 0 && static_cast<std::size_t>(folder) < held_folders.size() && folder_held[folder];
+  std::string path = folder_itself(held ? held_folders[folder] : std::string());
+  HANDLE handle = open_handle(path.c_str(), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = errno_from_last_error();
+    return false;
+  }
+  bool known = fill_facts(handle, facts);
+  ::CloseHandle(handle);
+  return known;
+}
+
+bool may_write_in(int folder, const char* name) {
+  if (may_write(in_folder(folder, name).c_str())) return true;
+  errno = EACCES;
+  return false;
+}
+
+int open_in(int folder, const char* name, int flags, int mode) {
+  return open_file(in_folder(folder, name).c_str(), flags, mode);
+}
+
+bool replace_in(int folder, const char* from, const char* to) {
+  return replace_file(in_folder(folder, from).c_str(), in_folder(folder, to).c_str());
+}
+
+bool remove_in(int folder, const char* name) { return remove_file(in_folder(folder, name).c_str()); }
+
+bool take_mode_of(int, const file_facts&, bool& special_dropped) {
   // The new file gets the permissions its folder gives; the old one's
-  // read-only attribute is not set, or it could not be replaced.
+  // read-only attribute is not set, or it could not be replaced. There are
+  // no set-user-ID or set-group-ID bits to lose.
+  special_dropped = false;
   return true;
 }
 
 long long write_offset(int fd) { return ::_lseeki64(fd, 0, SEEK_CUR); }
 
 bool cut_file(int fd, long long size) { return ::_chsize_s(fd, size) == 0; }
+
+bool reserve_file_space(int fd, long long size) {
+  // Growing the file takes the room; what it is grown by is written over
+  // or cut off again.
+  long long now = ::_filelengthi64(fd);
+  if (now < 0) return false;
+  if (size <= now) return true;
+  errno_t error = ::_chsize_s(fd, size);
+  errno = error;
+  return error == 0;
+}
+
+long long read_at(int fd, long long offset, char* bytes, std::size_t size) {
+  if (::_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
+  return ::_read(fd, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
+
+std::size_t write_at(int fd, long long offset, const char* bytes, std::size_t size) {
+  if (::_lseeki64(fd, offset, SEEK_SET) < 0) return 0;
+  std::size_t done = 0;
+  while (done < size) {
+    std::size_t part = size - done < INT_MAX ? size - done : INT_MAX;
+    int count = ::_write(fd, bytes + done, static_cast<unsigned>(part));
+    if (count == 0) errno = ENOSPC;
+    if (count <= 0) break;
+    done += static_cast<std::size_t>(count);
+  }
+  return done;
+}
+
+bool flush_file(int fd) { return ::_commit(fd) == 0; }
 
 bool replace_file(const char* from, const char* to) {
   std::wstring wide_from = wide_from_utf8(from);
@@ -267,9 +417,13 @@ bool replace_file(const char* from, const char* to) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (::MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     DWORD error = ::GetLastError();
-    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+      errno = errno_from_last_error();
+      return false;
+    }
     ::Sleep(10);
   }
+  errno = EACCES;
   return false;
 }
 

@@ -6,34 +6,40 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <string_view>
 
 #include "system/file_io.h"
-#include "system/paths.h"
 
 namespace {
 
-// ---- Interruptions ---------------------------------------------------------------
+// What a test runs between the check of a target and what follows it.
+void (*after_check)() = nullptr;
 
-// The new files an interruption must remove, each name complete before it is
-// entered. The cleanup only reads the table.
-constexpr int max_pending = 4;
-std::atomic<const char*> pending[max_pending];
+// ---- Signals -----------------------------------------------------------------------
+
+// The new files a signal must remove: a folder and a name in it, each name
+// complete before it is entered. The cleanup only reads the table.
+constexpr int max_pending = 8;
+std::atomic<int> pending_folders[max_pending];
+std::atomic<const char*> pending_names[max_pending];
 
 void remove_pending() {
-  for (std::atomic<const char*>& slot : pending) {
-    const char* name = slot.load();
-    if (name != nullptr) remove_file(name);
+  for (int i = 0; i < max_pending; ++i) {
+    const char* name = pending_names[i].load();
+    if (name != nullptr) remove_in(pending_folders[i].load(), name);
   }
 }
 
-// Enters `path` in the table, false when it is full. A signal from then on
-// removes the file of that name, if there is one.
-bool enter_pending(const char* path) {
-  for (std::atomic<const char*>& slot : pending) {
+// Enters the file `name` in `folder`, false when the table is full. A signal
+// from then on removes the file of that name, if there is one.
+bool enter_pending(int folder, const char* name) {
+  for (int i = 0; i < max_pending; ++i) {
     const char* empty = nullptr;
-    if (slot.compare_exchange_strong(empty, path)) {
+    // The folder is set before the name makes the slot count; only this
+    // thread enters names.
+    if (pending_names[i].load() != nullptr) continue;
+    pending_folders[i].store(folder);
+    if (pending_names[i].compare_exchange_strong(empty, name)) {
       clean_up_when_interrupted(remove_pending);
       return true;
     }
@@ -41,34 +47,31 @@ bool enter_pending(const char* path) {
   return false;
 }
 
-void take_out_pending(const char* path) {
-  for (std::atomic<const char*>& slot : pending) {
-    const char* entered = path;
+void take_out_pending(const char* name) {
+  for (std::atomic<const char*>& slot : pending_names) {
+    const char* entered = name;
     slot.compare_exchange_strong(entered, nullptr);
   }
 }
 
 // ---- Names ----------------------------------------------------------------------
 
-// Puts the name of a new file beside `target` into `name`: hidden, named
-// after the target, this process and `attempt`, and short enough for any
-// folder entry. False if it does not fit. Uses no heap, as a run of the
-// generators allocates nothing else.
-bool name_new_file(char (&name)[PATH_MAX], std::string_view target, int attempt) {
-  std::string_view folder = folder_of(target);
-  char numbers[32];
-  char* end = std::to_chars(numbers, numbers + 20, process_number()).ptr;
-  *end++ = '-';
-  end = std::to_chars(end, numbers + sizeof numbers, attempt).ptr;
-  const std::string_view parts[] = {folder, ".", target.substr(folder.size(), 200), ".",
-                                    std::string_view(numbers, end - numbers)};
+// Puts the name of a new file beside the target `base` into `name`: hidden,
+// named after the target (cut short on a character boundary), this process
+// and `attempt`, and short enough for any folder entry. Uses no heap, as a
+// run of the generators allocates nothing else.
+template <std::size_t size>
+void name_new_file(char (&name)[size], std::string_view base, int attempt) {
+  std::size_t kept = std::min<std::size_t>(base.size(), size - 64);
+  while (kept > 0 && kept < base.size() && (static_cast<unsigned char>(base[kept]) & 0xC0) == 0x80) --kept;
   char* at = name;
-  for (std::string_view part : parts) {
-    if (part.size() >= static_cast<std::size_t>(name + PATH_MAX - at)) return false;
-    at = std::copy(part.begin(), part.end(), at);
-  }
+  *at++ = '.';
+  at = std::copy(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(kept), at);
+  *at++ = '.';
+  at = std::to_chars(at, name + size - 1, process_number()).ptr;
+  *at++ = '-';
+  at = std::to_chars(at, name + size - 1, attempt).ptr;
   *at = '\0';
-  return true;
 }
 
 bool is_one_of(const file_facts& file, std::initializer_list<int> fds) {
@@ -79,82 +82,186 @@ bool is_one_of(const file_facts& file, std::initializer_list<int> fds) {
   return false;
 }
 
+// Whether a failure to make a new file is for want of permission in its
+// folder, the one case where the target may be written in place.
+bool folder_refuses(int error) { return error == EACCES || error == EPERM; }
+
 }  // namespace
 
+void run_after_output_check(void (*hook)()) { after_check = hook; }
+
 bool output_file::checked_sink::write(const char* bytes, std::size_t size) {
-  failed = failed || fd < 0 || !fd_byte_sink(fd).write(bytes, size);
-  return !failed;
+  if (error != 0) return false;
+  if (holding) {
+    held.append(bytes, size);
+  } else if (fd < 0) {
+    error = EBADF;
+  } else if (!fd_byte_sink(fd).write(bytes, size)) {
+    error = errno != 0 ? errno : EIO;
+  }
+  return error == 0;
 }
 
 output_file::~output_file() { abandon(); }
 
-output_opening output_file::prepare(const char* path, std::initializer_list<int> inputs) {
-  file_facts status;
-  if (!facts_of_path(path, status)) {
-    if (errno != ENOENT) return output_opening::cannot_create;
-    method_ = method::replace;
-    return open_replacement(follow_links(path), nullptr) ? output_opening::ready
-                                                         : output_opening::cannot_create;
+output_preparation output_file::fail(int error) {
+  if (sink_.fd >= 0) close_file(sink_.fd);
+  sink_ = {};
+  close_place(place_);
+  return {output_opening::cannot_create, error};
+}
+
+output_preparation output_file::prepare(const char* path, std::initializer_list<int> inputs) {
+  if (place_.folder >= 0) return {output_opening::cannot_create, EBUSY};
+  if (!find_file_place(path, place_, target_, target_exists_)) return fail(errno);
+  if (!facts_of_folder(place_.folder, folder_)) return fail(errno);
+  if (target_exists_ && is_one_of(target_, inputs)) {
+    close_place(place_);
+    return {output_opening::same_as_input, 0};
   }
-  if (is_one_of(status, inputs)) return output_opening::same_as_input;
-  if (!status.regular) {
+  if (after_check != nullptr) after_check();
+
+  if (target_exists_ && !target_.regular) {
     method_ = method::direct;
-    sink_.fd = open_file(path, O_WRONLY | O_TRUNC);
-  } else if (!may_write(path)) {
-    // A file that may not be written may not be replaced either.
-    return output_opening::cannot_create;
-  } else if (open_replacement(follow_links(path), &status)) {
-    method_ = method::replace;
-  } else {
-    method_ = method::in_place;
-    sink_.fd = open_file(path, O_WRONLY);
-  }
-  return sink_.fd >= 0 ? output_opening::ready : output_opening::cannot_create;
-}
-
-bool output_file::open_replacement(const std::string& target, const file_facts* old) {
-  if (target.empty()) return false;
-  for (int attempt = 0; attempt < 100 && name_new_file(new_path_, target, attempt); ++attempt) {
-    if (!enter_pending(new_path_)) return false;
-    int fd = open_file(new_path_, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-      target_ = target;
-      sink_.fd = fd;
-      if (old != nullptr && !take_mode_of(fd, *old)) sink_.failed = true;
-      return true;
+    sink_.fd = open_in(place_.folder, place_.name.c_str(), O_WRONLY);
+    if (sink_.fd < 0) return fail(errno);
+    // Opened by name again: it must still be no regular file, and no input.
+    file_facts opened;
+    if (!facts_of_file(sink_.fd, opened)) return fail(errno);
+    if (is_one_of(opened, inputs)) {
+      fail(0);
+      return {output_opening::same_as_input, 0};
     }
-    bool taken = errno == EEXIST;
-    take_out_pending(new_path_);
-    if (!taken) return false;
+    if (opened.regular) return fail(EBUSY);
+    return {output_opening::ready, 0};
   }
-  return false;
+  // A file that may not be written may not be replaced either.
+  if (target_exists_ && !may_write_in(place_.folder, place_.name.c_str())) return fail(errno);
+
+  file_facts source;
+  const file_facts* old = target_exists_ ? &target_ : nullptr;
+  if (mode_source_ >= 0) {
+    if (!facts_of_file(mode_source_, source)) return fail(errno);
+    old = &source;
+  }
+  int error = open_replacement(old);
+  if (error == 0) return {output_opening::ready, 0};
+  if (target_exists_ && folder_refuses(error)) return open_in_place(inputs);
+  return fail(error);
 }
 
-bool output_file::commit() { return finish(true); }
+int output_file::open_replacement(const file_facts* old) {
+  method_ = method::replace;
+  new_name_.folder = place_.folder;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name_new_file(new_name_.name, place_.name, attempt);
+    if (!enter_pending(new_name_.folder, new_name_.name)) return EMFILE;
+    // Private until it has the old file's mode.
+    int fd = open_in(place_.folder, new_name_.name, O_WRONLY | O_CREAT | O_EXCL, old ? 0600 : 0666);
+    if (fd >= 0) {
+      sink_.fd = fd;
+      if (old != nullptr && !take_mode_of(fd, *old, special_dropped_)) sink_.error = errno;
+      return 0;
+    }
+    int error = errno;
+    take_out_pending(new_name_.name);
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
+}
+
+output_preparation output_file::open_in_place(std::initializer_list<int> inputs) {
+  method_ = method::in_place;
+  // Read as well as written: the old content is kept to be put back.
+  sink_.fd = open_in(place_.folder, place_.name.c_str(), O_RDWR);
+  if (sink_.fd < 0) return fail(errno);
+  file_facts opened;
+  if (!facts_of_file(sink_.fd, opened)) return fail(errno);
+  if (is_one_of(opened, inputs)) {
+    fail(0);
+    return {output_opening::same_as_input, 0};
+  }
+  // Another file put there since it was looked at is not written over.
+  if (!opened.same_file_as(target_)) return fail(EBUSY);
+  sink_.holding = true;
+  return {output_opening::ready, 0};
+}
+
+bool output_file::same_target_as(const output_file& other) const {
+  if (place_.folder < 0 || other.place_.folder < 0) return false;
+  if (method_ == method::direct || other.method_ == method::direct) return false;
+  if (target_exists_ && other.target_exists_ && target_.same_file_as(other.target_)) return true;
+  return folder_.same_file_as(other.folder_) && place_.name == other.place_.name;
+}
+
+output_commit output_file::commit() { return finish(true); }
 
 void output_file::abandon() { finish(false); }
 
-bool output_file::finish(bool keep) {
-  if (sink_.fd < 0) return false;
-  bool ok = keep && !sink_.failed;
-  if (method_ == method::in_place) {
-    // Every write went on from the start of the file, so the offset tells
-    // how much of the old content has been written over.
-    long long end = write_offset(sink_.fd);
-    ok = ok && end >= 0 && cut_file(sink_.fd, end);
-    // That cannot be undone, but a file cut to nothing cannot be mistaken
-    // for a complete one.
-    if (!ok && end != 0 && !cut_file(sink_.fd, 0)) {
-      // Nothing more can be done for it.
+output_commit output_file::write_in_place() {
+  output_commit result{.in_place = true};
+  const std::string& content = sink_.held;
+  int fd = sink_.fd;
+  std::string old;
+  file_facts facts;
+  bool read = facts_of_file(fd, facts);
+  char buffer[64 * 1024];
+  for (long long count; read && (count = read_at(fd, static_cast<long long>(old.size()), buffer,
+                                                  sizeof buffer)) != 0;) {
+    if (count < 0) read = false;
+    else old.append(buffer, static_cast<std::size_t>(count));
+  }
+  if (!read) {
+    result.error = errno;
+    return result;
+  }
+  if (!reserve_file_space(fd, static_cast<long long>(content.size()))) {
+    result.error = errno;
+    // What a failed reservation added is not the old content.
+    cut_file(fd, static_cast<long long>(old.size()));
+    return result;
+  }
+  std::size_t written = write_at(fd, 0, content.data(), content.size());
+  bool done = written == content.size() && cut_file(fd, static_cast<long long>(content.size())) &&
+              flush_file(fd);
+  if (done) {
+    result.done = true;
+    return result;
+  }
+  result.error = errno;
+  // Everything the new content reaches is put back: a write that failed
+  // may not say how much of it got there.
+  std::size_t changed = std::min(content.size(), old.size());
+  result.as_it_was = write_at(fd, 0, old.data(), changed) == changed &&
+                     cut_file(fd, static_cast<long long>(old.size())) && flush_file(fd);
+  return result;
+}
+
+output_commit output_file::finish(bool keep) {
+  if (place_.folder < 0) return {.error = EBADF};
+  output_commit result;
+  if (keep && sink_.error != 0) result.error = sink_.error;
+  if (keep && sink_.error == 0) {
+    if (method_ == method::in_place) {
+      result = write_in_place();
+    } else {
+      result.done = true;
+      result.special_bits_dropped = special_dropped_;
     }
   }
-  ok = close_file(sink_.fd) && ok;
+  if (!close_file(sink_.fd) && result.done) {
+    result = {.error = errno, .in_place = method_ == method::in_place,
+              .as_it_was = method_ != method::in_place};
+  }
   sink_ = {};
   if (method_ == method::replace) {
     // A signal after the rename finds no new file left to remove.
-    ok = ok && replace_file(new_path_, target_.c_str());
-    if (!ok) remove_file(new_path_);
-    take_out_pending(new_path_);
+    if (result.done && !replace_in(place_.folder, new_name_.name, place_.name.c_str())) {
+      result = {.error = errno};
+    }
+    if (!result.done) remove_in(place_.folder, new_name_.name);
+    take_out_pending(new_name_.name);
   }
-  return ok;
+  close_place(place_);
+  return result;
 }

@@ -1,7 +1,9 @@
 // Replacing a file as a whole: what is written goes to a new file beside the
 // target, which takes the target's place only when every byte and the close
 // have succeeded. Until then, and whenever anything fails or the program is
-// interrupted, the old file stays exactly as it was.
+// ended by a signal, the old file stays exactly as it was. The target is
+// looked up once, in its folder held open, and checked and replaced there,
+// so that nothing renamed meanwhile can turn the output onto an input.
 #pragma once
 
 #include <climits>
@@ -14,20 +16,32 @@
 enum class output_opening {
   ready,          // sink() takes the bytes
   same_as_input,  // the target is one of the inputs; nothing was touched
-  cannot_create,  // the target can be neither replaced nor written
+  cannot_create,  // the target can be neither replaced nor written; nothing was touched
 };
 
-// Whether the paths `a` and `b` name one file that writing one would take
-// from the other: the same regular file, by any name or link, or the same
-// place for a file yet to be made. A device such as /dev/null takes both.
-bool same_output_target(const std::string& a, const std::string& b);
+// What prepare() found; compares equal to its opening.
+struct output_preparation {
+  output_opening opening = output_opening::cannot_create;
+  int error = 0;  // for cannot_create, the system's reason (an errno value)
+  bool operator==(output_opening other) const { return opening == other; }
+};
+
+// How commit() went; true when the target now holds what was written.
+struct output_commit {
+  bool done = false;
+  int error = 0;                      // when not done, the system's reason (an errno value)
+  bool in_place = false;              // the target was written over where it stands
+  bool as_it_was = true;              // when not done: the target holds what it held before
+  bool special_bits_dropped = false;  // done, but without the old set-user-ID or set-group-ID bit
+  operator bool() const { return done; }
+};
 
 class output_file final {
  public:
   // How the target is written, as prepare() found it.
   enum class method {
     replace,   // a regular file, or none yet: a new file is renamed over it
-    in_place,  // a regular file in a folder that takes no new file
+    in_place,  // a regular file in a folder that takes no new file: written over at commit()
     direct,    // not a regular file (a FIFO, a device): written as it is
   };
 
@@ -37,57 +51,92 @@ class output_file final {
   // Abandons whatever was not committed.
   ~output_file();
 
+  // Before prepare(): the new file takes the owner, group and permissions
+  // of the open file `fd` instead of those of the file it replaces.
+  void take_mode_from(int fd) { mode_source_ = fd; }
+
   // Prepares to write `path`, once per object. Through a symbolic link the
   // file it names is the target, and the link stays. Refuses (same_as_input)
-  // when `path` names the same file as one of `inputs`, open descriptors
+  // when the target is the same file as one of `inputs`, open descriptors
   // (-1 is skipped). A target that exists must be writable, else
-  // cannot_create, as when its folder is missing or it is a directory.
-  // Opening a FIFO waits for its reader, as open(2) does.
+  // cannot_create, as when its folder is missing or it is a directory; the
+  // error says why. Opening a FIFO waits for its reader, as open(2) does.
   //
   // Replacing, the new file is made now, hidden beside the target
-  // (.NAME.PID-N), with the target's permission bits, and its owner and
-  // group where the system allows (a new target gets 0666 less the umask).
-  // While it is pending, SIGINT, SIGTERM and SIGHUP remove it and then do
-  // what they did before (by default, end the program by that signal); a
-  // signal that was ignored stays ignored. The first prepare() takes these
-  // signals over for good (with nothing pending, they act as before); a
-  // handler the program sets for them later takes the cleanup away. Up to
-  // four replacements may be pending at once; further ones, like a folder
-  // that takes no new file, are written in place.
-  output_opening prepare(const char* path, std::initializer_list<int> inputs);
+  // (.NAME.PID-N), with the target's mode, owner and group as far as
+  // take_mode_of (file_io.h) may give them (a new target gets 0666 less the
+  // umask); commit() tells of a set-user-ID or set-group-ID bit lost.
+  // When it cannot be made, that is the error, with one exception: where
+  // the folder takes no new file for want of permission (EACCES, EPERM) and
+  // the target exists and may be written, the target is written in place,
+  // and what goes to sink() is held until commit(). While a new file is
+  // pending, every signal that ends a program by default removes it and
+  // then does what it did before; a signal that was ignored stays ignored.
+  // Up to eight replacements may be pending at once; one more is
+  // cannot_create (EMFILE).
+  output_preparation prepare(const char* path, std::initializer_list<int> inputs);
 
   method how() const { return method_; }
+  // Whether this and `other`, both prepared, write the same file: the same
+  // name in the same folder, existing or not, or one regular file by two
+  // names. A device such as /dev/null takes both.
+  bool same_target_as(const output_file& other) const;
+
   // Where the bytes go once prepare() returned ready. A failed write makes
   // commit() fail even if the caller goes on. Flush any buffer of your own
   // into it before commit().
   byte_sink& sink() { return sink_; }
 
-  // Puts what was written in place: closes the file and, when replacing,
-  // renames it over the target. False if any write, the close or the rename
-  // failed, or if nothing is prepared (any more); the target is then as it
-  // was, except in_place, where a file already written over is cut to
-  // nothing rather than left mixed.
-  bool commit();
-  // Gives up: the new file is removed and the target stays as it was (in
-  // place, as for a failed commit()).
+  // Puts what was written in place: when replacing, closes the new file and
+  // renames it over the target; in place, makes room for the whole content
+  // first, then writes it over the old, and puts the old content back if
+  // anything fails after that. Not done if any write, the close or the
+  // rename failed, or if nothing is prepared (any more); the target is then
+  // as it was (as_it_was is false only when a failure in place could not
+  // be undone).
+  output_commit commit();
+  // Gives up: the new file is removed, and the target stays as it was.
   void abandon();
 
  private:
-  // Writes to the descriptor and remembers any failure.
+  // Writes to the descriptor, or holds the bytes for a write in place, and
+  // remembers the first failure.
   class checked_sink final : public byte_sink {
    public:
     bool write(const char* bytes, std::size_t size) override;
     int fd = -1;
-    bool failed = false;
+    bool holding = false;
+    std::string held;
+    int error = 0;  // the first failure, 0 for none
   };
 
-  // Makes the new file beside `target`, with the owner and mode of `old`
-  // when there is an old file; false if no new file can be made there.
-  bool open_replacement(const std::string& target, const file_facts* old);
-  bool finish(bool keep);
+  // The new file's name in its folder, as the signal cleanup reads it.
+  struct pending_name {
+    int folder = -1;
+    char name[256] = {};  // short enough for any folder entry
+  };
+
+  output_preparation fail(int error);
+  // Makes the new file in the target's folder; the errno value that kept it
+  // from being made, 0 when it was.
+  int open_replacement(const file_facts* old);
+  output_preparation open_in_place(std::initializer_list<int> inputs);
+  output_commit write_in_place();
+  output_commit finish(bool keep);
 
   method method_ = method::direct;
   checked_sink sink_;
-  std::string target_;           // what a replacement is renamed to
-  char new_path_[PATH_MAX] = {};  // the new file while a replacement is pending
+  file_place place_;         // the target's folder, held while prepared, and its name there
+  file_facts folder_;        // which folder that is
+  file_facts target_;        // what was there when prepared
+  bool target_exists_ = false;
+  bool special_dropped_ = false;
+  int mode_source_ = -1;
+  pending_name new_name_;    // the new file while a replacement is pending
 };
+
+// For tests alone: `hook` runs in every prepare() once the target has been
+// checked against the inputs and before anything is made, opened or
+// renamed, so that a test can change the target at that moment. nullptr
+// takes it away.
+void run_after_output_check(void (*hook)());

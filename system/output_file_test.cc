@@ -7,6 +7,8 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,7 +214,6 @@ struct output_case {
   // Where the output lands: "" beside the screen, "real/" behind a link;
   // unchanged (nullptr): every file stays as it was.
   const char* written_in = "";
-  bool emptied = false;  // what lands there is nothing at all
   friend void PrintTo(const output_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -251,6 +252,16 @@ const output_case output_cases[] = {
     {.name = "sighup_keeps_linked_file", .arrange = link_to_old_file, .meanwhile = interrupt,
      .signal_sent = SIGHUP, .message = said::nothing, .exit_status = -1, .killed_by = SIGHUP,
      .written_in = unchanged},
+    // Every other signal that ends a program by default.
+    {.name = "sigquit_keeps_old_output", .arrange = old_output, .meanwhile = interrupt, .signal_sent = SIGQUIT,
+     .message = said::nothing, .exit_status = -1, .killed_by = SIGQUIT, .written_in = unchanged},
+    {.name = "sigusr1_keeps_old_output", .arrange = old_output, .meanwhile = interrupt, .signal_sent = SIGUSR1,
+     .message = said::nothing, .exit_status = -1, .killed_by = SIGUSR1, .written_in = unchanged},
+    {.name = "sigalrm_leaves_no_output", .arrange = no_output, .meanwhile = interrupt, .signal_sent = SIGALRM,
+     .message = said::nothing, .exit_status = -1, .killed_by = SIGALRM, .written_in = unchanged},
+    {.name = "sigxcpu_keeps_linked_file", .arrange = link_to_old_file, .meanwhile = interrupt,
+     .signal_sent = SIGXCPU, .message = said::nothing, .exit_status = -1, .killed_by = SIGXCPU,
+     .written_in = unchanged},
     // Written: the mode is kept, a link stays a link, a hard link elsewhere
     // keeps the old content, and a folder that takes no new file is written
     // in place.
@@ -259,8 +270,8 @@ const output_case output_cases[] = {
     {.name = "link_kept_and_its_file_replaced", .arrange = link_to_old_file, .written_in = "real/"},
     {.name = "other_hard_link_keeps_old_content", .arrange = hard_link_to_old_file},
     {.name = "unwritable_folder_writes_in_place", .arrange = unwritable_folder},
-    {.name = "failed_write_in_place_leaves_nothing_mixed", .arrange = unwritable_folder, .file_size_limit = 40,
-     .message = said::cannot_write, .exit_status = 1, .emptied = true},
+    {.name = "failed_write_in_place_keeps_the_old_file", .arrange = unwritable_folder, .file_size_limit = 40,
+     .message = said::cannot_write, .exit_status = 1, .written_in = unchanged},
 };
 
 bool reads_screen_from_fifo(const output_case& c) { return c.meanwhile != nullptr; }
@@ -270,7 +281,7 @@ const char* not_on_windows(const output_case& c) {
 #ifdef PANEL_WINDOWS_PROGRAMS
   const std::string_view name = c.name;
   if (c.signal_sent != 0)
-    return "Windows has no SIGINT, SIGTERM or SIGHUP; Ctrl-C reaches a console program as a console event, "
+    return "Windows has no POSIX signals; Ctrl-C reaches a console program as a console event, "
            "which this suite cannot send under Wine";
   if (name == "replaced_output_keeps_its_mode")
     return "Windows files have no permission bits: the new file gets what its folder gives";
@@ -305,7 +316,7 @@ class output_replacement : public ::testing::TestWithParam<std::tuple<program_ca
     std::string path = test_case().written_in + out();
     auto old = before.find(path);
     fs::perms perms = old != before.end() ? old->second.perms : new_file_perms();
-    expected[path] = {fs::file_type::regular, perms, test_case().emptied ? "" : program().expected("form", true)};
+    expected[path] = {fs::file_type::regular, perms, program().expected("form", true)};
     return expected;
   }
 
@@ -325,6 +336,9 @@ TEST_P(output_replacement, leaves_every_file_whole) {
   if (!c.arrange(folder.path(), out(), locks)) GTEST_SKIP() << "cannot lay out this case here";
   folder_state before = state_of(folder.path());
 
+  // SIGQUIT and SIGXCPU would leave a core file in the folder.
+  struct rlimit no_core = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
   run_options options;
   options.directory = folder.path();
   options.file_size_limit = c.file_size_limit;
@@ -396,6 +410,83 @@ TEST(output_file, a_signal_removes_the_new_file_and_then_does_what_it_did) {
     EXPECT_EQ(terminated_while_writing(folder / "kept", abandon_first), SIGTERM);
     EXPECT_EQ(state_of(folder.path()), before);
   }
+}
+
+TEST(output_file, a_signal_that_was_ignored_stays_ignored) {
+  scratch_folder folder;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGUSR1, SIG_IGN);
+    output_file output;
+    if (output.prepare((folder / "kept").c_str(), {}) != output_opening::ready) ::_exit(3);
+    output.sink().write("whole", 5);
+    ::raise(SIGUSR1);
+    ::_exit(output.commit() ? 0 : 4);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(state_of(folder.path()), (folder_state{{"kept", {fs::file_type::regular, new_file_perms(), "whole"}}}));
+}
+
+// What the race below swaps: the target, and the input it is made to reach.
+fs::path swapped_target;
+fs::path swapped_in_input;
+
+void swap_for_link_to_input() {
+  fs::remove(swapped_target);
+  fs::create_symlink(swapped_in_input.filename(), swapped_target);
+}
+void swap_for_hard_link_to_input() {
+  fs::remove(swapped_target);
+  fs::create_hard_link(swapped_in_input, swapped_target);
+}
+
+// Once the target has been found to be no input, it is made one: a link
+// to the screen file takes its place. What was checked is still what is
+// replaced, and the screen file keeps its bytes.
+TEST(output_file, a_target_swapped_for_an_input_after_the_check_leaves_the_input_alone) {
+  for (void (*swap)() : {swap_for_link_to_input, swap_for_hard_link_to_input}) {
+    SCOPED_TRACE(swap == swap_for_link_to_input ? "symbolic link" : "hard link");
+    scratch_folder folder;
+    write_file(folder / "form.scr", screen_bytes);
+    write_file(folder / "form.inc", old_bytes);
+    swapped_target = folder / "form.inc";
+    swapped_in_input = folder / "form.scr";
+    int input = ::open(swapped_in_input.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0);
+    output_file output;
+    run_after_output_check(swap);
+    output_preparation prepared = output.prepare(swapped_target.c_str(), {input});
+    run_after_output_check(nullptr);
+    ASSERT_EQ(prepared, output_opening::ready);
+    EXPECT_TRUE(output.sink().write("new code\r\n", 10));
+    EXPECT_TRUE(output.commit());
+    ::close(input);
+    EXPECT_EQ(read_file(folder / "form.scr"), screen_bytes);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "form.inc")));
+    EXPECT_EQ(read_file(folder / "form.inc"), "new code\r\n");
+    EXPECT_EQ(state_of(folder.path()).size(), 2u);
+  }
+}
+
+// The painter's backup takes the mode of the file it copies, not of the
+// backup it replaces.
+TEST(output_file, a_new_file_can_take_the_mode_of_another) {
+  scratch_folder folder;
+  write_file(folder / "source", "secret");
+  fs::permissions(folder / "source", static_cast<fs::perms>(0600));
+  write_file(folder / "copy", old_bytes);
+  fs::permissions(folder / "copy", static_cast<fs::perms>(0644));
+  int source = ::open((folder / "source").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(source, 0);
+  output_file output;
+  output.take_mode_from(source);
+  ASSERT_EQ(output.prepare((folder / "copy").c_str(), {source}), output_opening::ready);
+  EXPECT_TRUE(output.sink().write("secret", 6));
+  EXPECT_TRUE(output.commit());
+  ::close(source);
+  EXPECT_EQ(fs::status(folder / "copy").permissions(), static_cast<fs::perms>(0600));
 }
 
 TEST(output_file, devices_are_written_directly) {

@@ -1,6 +1,7 @@
 // panel generate --lang=pascal|c [OPTIONS] NAME: a procedure that paints the
 // screen cell for cell as drawn, in code that compiles whatever the drawing
 // holds, with the fields as data.
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -88,12 +89,22 @@ std::string make_escaped(std::string_view path) {
   return escaped;
 }
 
-// Puts `file` in place at `path`; says why and returns false when it fails.
+std::string reason(int error_number) { return std::strerror(error_number); }
+
+// Puts `file` in place at `path`; says why and returns false when it fails,
+// and says so when the file was written in place or lost its set-user-ID or
+// set-group-ID bit.
 bool commit(output_file& file, const std::string& path) {
-  bool in_place = file.how() == output_file::method::in_place;
-  if (file.commit()) return true;
-  report_error(path, in_place ? "could not be written completely, and is left empty"
-                              : "could not be written completely; it is as it was");
+  output_commit result = file.commit();
+  if (result.done) {
+    if (result.in_place)
+      std::cerr << path << ": note: written in place, as its folder takes no new file\n";
+    if (result.special_bits_dropped)
+      std::cerr << path << ": warning: its set-user-ID or set-group-ID bit could not be kept\n";
+    return true;
+  }
+  report_error(path, "could not be written completely: " + reason(result.error) +
+                         (result.as_it_was ? "; it is as it was" : "; what it held could not be put back"));
   return false;
 }
 
@@ -102,7 +113,8 @@ bool commit(output_file& file, const std::string& path) {
 // name another file.
 bool stage(output_file& file, const std::string& path, std::string_view bytes,
            const opened_drawing& inputs, std::string_view elsewhere) {
-  switch (file.prepare(path.c_str(), {inputs.screen_fd, inputs.entry_fd})) {
+  output_preparation prepared = file.prepare(path.c_str(), {inputs.screen_fd, inputs.entry_fd});
+  switch (prepared.opening) {
     case output_opening::ready:
       if (file.sink().write(bytes.data(), bytes.size())) return true;
       // A write that failed (a full disk or device) makes the commit fail,
@@ -116,12 +128,13 @@ bool stage(output_file& file, const std::string& path, std::string_view bytes,
     case output_opening::cannot_create:
       break;
   }
-  report_error(path, "cannot be created");
+  report_error(path, "cannot be created: " + reason(prepared.error));
   return false;
 }
 
 // Writes the code, and the Make rule when one is asked for, each as a whole
-// or not at all.
+// or not at all. The two are told apart by the files they reach, once both
+// are prepared, so that no link or folder name makes one the other.
 int write_outputs(const std::string& output, std::string_view code, const std::string& depfile,
                   std::string_view rule, const opened_drawing& inputs) {
   if (output == "-") {
@@ -135,6 +148,8 @@ int write_outputs(const std::string& output, std::string_view code, const std::s
   if (!depfile.empty() &&
       !stage(rule_file, depfile, rule, inputs, "write the rule elsewhere with --depfile=FILE"))
     return exit_failed;
+  if (!depfile.empty() && rule_file.same_target_as(code_file))
+    return report_usage_error(command_name, "--depfile names the output file itself");
   if (!commit(code_file, output)) return exit_failed;
   if (!depfile.empty() && !commit(rule_file, depfile)) return exit_failed;
   return exit_ok;
@@ -188,8 +203,6 @@ int generate(const generate_options& options) {
   std::string output = options.output.empty() ? files.stem + extension : options.output;
   if (output == "-" && !options.depfile.empty())
     return report_usage_error(command_name, "--depfile needs an output file, not standard output");
-  if (!options.depfile.empty() && same_output_target(output, options.depfile))
-    return report_usage_error(command_name, "--depfile names the output file itself");
 
   int status;
   std::unique_ptr<opened_drawing> drawing =

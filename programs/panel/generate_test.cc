@@ -56,6 +56,7 @@ struct failing_case {
   int exit_status;
   std::string errors;  // standard error, word for word
   std::vector<std::string> folders{};  // made before the run, beside the files
+  std::map<std::string, std::string> links{};  // symbolic links made before the run, to their targets
   friend void PrintTo(const failing_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -66,6 +67,7 @@ TEST_P(failing_runs, say_why_and_change_no_file) {
   scratch_folder folder;
   fs::create_directory(folder / "screens");
   for (const std::string& name : c.folders) fs::create_directory(folder / name);
+  for (const auto& [name, target] : c.links) fs::create_symlink(target, folder / name);
   for (const auto& [name, bytes] : c.files) write_file(folder / name, bytes);
   auto before = files_of(folder.path());
   panel_run run = run_panel(folder.path(), c.args);
@@ -171,12 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"cust.scr", form_screen}, {"cust.h", "old"}},
                      {"--lang=c", "--depfile=/dev/full", "cust"},
                      1,
-                     "/dev/full: error: could not be written completely; it is as it was\n"},
+                     "/dev/full: error: could not be written completely: No space left on device; it is "
+                     "as it was\n"},
         failing_case{"output_folder_missing",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "-o", "out/cust.h", "cust"},
                      1,
-                     "out/cust.h: error: cannot be created\n"},
+                     "out/cust.h: error: cannot be created: No such file or directory\n"},
         failing_case{"no_language", {{"cust.scr", form_screen}}, {"cust"}, 2,
                      "panel: --lang is required; see 'panel generate --help'\n"},
         failing_case{"unknown_language", {{"cust.scr", form_screen}}, {"--lang=cobol", "cust"}, 2,
@@ -202,7 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--lang=c", "--depfile=screens/../screens/cust.h", "screens/cust"},
                      2,
                      "panel generate: --depfile names the output file itself; see 'panel generate "
-                     "--help'\n"}),
+                     "--help'\n"},
+        // Neither file is there yet, and the two folder names differ.
+        failing_case{"depfile_is_the_output_through_a_linked_folder",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "sub/x.h", "--depfile", "link/x.h", "cust"},
+                     2,
+                     "panel generate: --depfile names the output file itself; see 'panel generate "
+                     "--help'\n",
+                     {"sub"},
+                     {{"link", "sub"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Runs that write -------------------------------------------------------
@@ -331,7 +343,14 @@ TEST(generate, never_loses_a_file) {
   limited.file_size_limit = 100;
   limited.stderr_path = (logs / "stderr").string();
   EXPECT_EQ(run_under_test(PANEL_PATH, {"generate", "--lang=c", "cust"}, limited).exit_status, 1);
-  EXPECT_EQ(read_file(logs / "stderr"), "cust.h: error: could not be written completely; it is as it was\n");
+#ifdef PANEL_WINDOWS_PROGRAMS
+  // The C runtime gives its own reason for a write past the limit.
+  EXPECT_TRUE(read_file(logs / "stderr").starts_with("cust.h: error: could not be written completely: "));
+  EXPECT_TRUE(read_file(logs / "stderr").ends_with("; it is as it was\n"));
+#else
+  EXPECT_EQ(read_file(logs / "stderr"),
+            "cust.h: error: could not be written completely: File too large; it is as it was\n");
+#endif
   EXPECT_EQ(files_of(folder.path()), (std::map<std::string, std::string>{{"cust.scr", form_screen}, {"cust.h", "old\n"}}));
 
   run_options closed;
