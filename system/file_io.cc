@@ -80,6 +80,8 @@ void fill_facts(const struct stat& status, file_facts& facts) {
   facts.mode = status.st_mode & 0777;
   facts.owner = status.st_uid;
   facts.group = status.st_gid;
+  facts.size = status.st_size;
+  facts.modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 }  // namespace
@@ -115,8 +117,10 @@ std::string follow_links(const std::string& start) {
 }
 
 bool take_mode_of(int fd, const file_facts& old) {
-  if (::fchown(fd, static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group)) != 0) {
-    // Another owner is for root to give: the file becomes this user's.
+  if (::fchown(fd, static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group)) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(old.group)) != 0) {
+    // Another owner is for root to give, and a group for its members: the
+    // file becomes this user's.
   }
   return ::fchmod(fd, old.mode) == 0;
 }

@@ -93,8 +93,9 @@ output_opening output_file::prepare(const char* path, std::initializer_list<int>
   if (!facts_of_path(path, status)) {
     if (errno != ENOENT) return output_opening::cannot_create;
     method_ = method::replace;
-    return open_replacement(follow_links(path), nullptr) ? output_opening::ready
-                                                         : output_opening::cannot_create;
+    if (!open_replacement(follow_links(path), nullptr)) return output_opening::cannot_create;
+    give_asked_mode();
+    return output_opening::ready;
   }
   if (is_one_of(status, inputs)) return output_opening::same_as_input;
   if (!status.regular) {
@@ -109,7 +110,17 @@ output_opening output_file::prepare(const char* path, std::initializer_list<int>
     method_ = method::in_place;
     sink_.fd = open_file(path, O_WRONLY);
   }
-  return sink_.fd >= 0 ? output_opening::ready : output_opening::cannot_create;
+  if (sink_.fd < 0) return output_opening::cannot_create;
+  give_asked_mode();
+  return output_opening::ready;
+}
+
+void output_file::give_asked_mode() {
+  // A device or FIFO written as it is keeps what it has.
+  if (mode_source_ < 0 || method_ == method::direct) return;
+  file_facts source;
+  // Nothing is written to a file that would show more than its source.
+  if (!facts_of_file(mode_source_, source) || !take_mode_of(sink_.fd, source)) sink_.failed = true;
 }
 
 bool output_file::open_replacement(const std::string& target, const file_facts* old) {

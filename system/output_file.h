@@ -56,6 +56,13 @@ class output_file final {
   // that takes no new file, are written in place.
   output_opening prepare(const char* path, std::initializer_list<int> inputs);
 
+  // Before prepare(): the new file takes its permission bits, and its owner
+  // and group where the system allows, from the open file `fd` rather than
+  // from the target, as a copy of that file must (a backup of a private file
+  // stays private). A failure to give them makes commit() fail, the target
+  // untouched.
+  void take_mode_from(int fd) { mode_source_ = fd; }
+
   method how() const { return method_; }
   // Where the bytes go once prepare() returned ready. A failed write makes
   // commit() fail even if the caller goes on. Flush any buffer of your own
@@ -86,7 +93,11 @@ class output_file final {
   bool open_replacement(const std::string& target, const file_facts* old);
   bool finish(bool keep);
 
+  // Gives the open file what take_mode_from() asked for, if anything.
+  void give_asked_mode();
+
   method method_ = method::direct;
+  int mode_source_ = -1;  // take_mode_from()'s file, or -1
   checked_sink sink_;
   std::string target_;           // what a replacement is renamed to
   char new_path_[PATH_MAX] = {};  // the new file while a replacement is pending
