@@ -23,7 +23,7 @@ class painter {
  public:
   painter(painted_files& files, paint::terminal_view& view)
       : files_(files), view_(view),
-        doc_(files.screen, files.entry_existed ? &files.entry : nullptr) {
+        doc_(files.screen, files.entry_file.present ? &files.entry : nullptr) {
     state_.name = files.names.stem;
   }
 
@@ -49,7 +49,10 @@ class painter {
   void show_findings();
   std::optional<unsigned char> choose_glyph();
   void show_keys();
-  void save();
+  paint::action ask_about_disk(const std::string& what);
+  // Saves, asking first where that is needed; whether the document was saved.
+  bool save();
+  void reload();
   void generate();
   void act(paint::action what);
   void arrow(paint::direction way);
