@@ -43,6 +43,15 @@ std::string dos_file(const std::vector<std::string>& lines) {
   return file;
 }
 
+// tmux's word on the pane's terminal: on the alternate screen (1 or 0),
+// then reporting the mouse (1 or 0).
+std::string tmux_terminal_state(const tmux_pane& pane) {
+  std::string state =
+      pane.tmux({"display-message", "-p", "-t", "test", "#{alternate_on} #{mouse_any_flag}"}).output;
+  while (!state.empty() && state.back() == '\n') state.pop_back();
+  return state;
+}
+
 // `panel paint NAME` in a pane of its own, in `folder`. The shell around it
 // records the terminal's settings before and after, the painter's process id
 // and its exit status.
@@ -80,6 +89,9 @@ class painter_pane {
     wait_until([&] { return fs::exists(file) && fs::file_size(file) > 0; }, ten_seconds);
     return std::stoi(read_file(file));
   }
+  // Whether the terminal is on the alternate screen and reports the mouse,
+  // as tmux keeps them for the pane: "1 1" while the painter has it.
+  std::string terminal_state() const { return tmux_terminal_state(pane_); }
 
  private:
   static constexpr std::chrono::seconds ten_seconds{10};
@@ -984,6 +996,68 @@ TEST_F(paint, a_screen_that_is_not_a_regular_file_is_not_saved) {
   pane.send({"F9"});
   ASSERT_TRUE(pane.shows("Not saved: z.scr is not a regular file")) << pane.screen();
   EXPECT_FALSE(fs::exists(folder / "z.inc"));
+}
+
+// ---- Signals -----------------------------------------------------------------
+
+// Any signal that ends a run gives the terminal back before it ends the
+// painter: the modes as they were, the normal screen, no mouse reports.
+TEST_F(paint, every_signal_that_ends_a_run_gives_the_terminal_back_first) {
+  int count = 0;
+  for (int signal : {SIGQUIT, SIGHUP, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU}) {
+    SCOPED_TRACE(::strsignal(signal));
+    fs::path place = folder / std::to_string(++count);
+    fs::create_directory(place);
+    // No core file for SIGQUIT and SIGXCPU.
+    painter_pane pane(place, "new", "C.UTF-8", "ulimit -c 0; ");
+    ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+    EXPECT_EQ(pane.terminal_state(), "1 1");
+    ASSERT_EQ(::kill(pane.pid(), signal), 0);
+    EXPECT_EQ(pane.exit_status(), 128 + signal);
+    EXPECT_EQ(read_file(place / "stty.after"), read_file(place / "stty.before"));
+    EXPECT_EQ(pane.terminal_state(), "0 0");
+    EXPECT_FALSE(fs::exists(place / "new.scr"));
+  }
+}
+
+// Stopped by SIGTSTP from a shell with job control, the painter gives the
+// terminal back, and takes it again when the shell continues it; SIGCONT
+// alone repaints what another program wrote over it.
+TEST_F(paint, sigtstp_gives_the_terminal_back_and_sigcont_takes_it_again) {
+  std::string bash = find_program("bash");
+  if (bash.empty()) GTEST_SKIP() << "bash, the shell with job control used here, is not installed";
+  tmux_pane pane(find_program("tmux"));
+  ASSERT_TRUE(pane.start(folder.path(), 80, 27, "PS1='shell> ' " + bash + " --norc --noprofile -i"));
+  auto shows = [&](const std::string& text) {
+    return wait_until([&] { return pane.capture().find(text) != std::string::npos; },
+                      std::chrono::seconds(10));
+  };
+  ASSERT_TRUE(shows("shell>")) << pane.capture();
+  ASSERT_TRUE(pane.send_keys({"LC_ALL=C.UTF-8 sh -c 'echo $$ > pid; exec \"$0\" paint p' '" +
+                                  std::string(PANEL_PATH) + "'",
+                              "Enter"}));
+  ASSERT_TRUE(shows("F1 keys")) << pane.capture();
+  EXPECT_EQ(tmux_terminal_state(pane), "1 1");
+  pid_t pid = std::stoi(read_file(folder / "pid"));
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  ASSERT_TRUE(shows("Stopped")) << pane.capture();
+  EXPECT_EQ(tmux_terminal_state(pane), "0 0");
+  EXPECT_EQ(pane.capture().find("F1 keys"), std::string::npos) << pane.capture();
+  ASSERT_TRUE(pane.send_keys({"fg", "Enter"}));
+  ASSERT_TRUE(shows("F1 keys")) << pane.capture();
+  EXPECT_TRUE(wait_until([&] { return tmux_terminal_state(pane) == "1 1"; })) << tmux_terminal_state(pane);
+  ASSERT_TRUE(pane.send_keys({"X"}, true));
+  ASSERT_TRUE(shows("(2,1)   screen  overwrite  modified")) << pane.capture();
+
+  // Another program writes over the painter's screen; SIGCONT repaints it.
+  write_file(pane.tty(), "\x1b[5;5HSCRIBBLED");
+  ASSERT_TRUE(shows("SCRIBBLED")) << pane.capture();
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  EXPECT_TRUE(wait_until([&] { return pane.capture().find("SCRIBBLED") == std::string::npos; }))
+      << pane.capture();
+  EXPECT_EQ(first_lines(pane.capture(), 1), "X\n");
+  ASSERT_TRUE(pane.send_keys({"C-q", "y"}));
+  EXPECT_TRUE(wait_until([&] { return tmux_terminal_state(pane) == "0 0"; })) << tmux_terminal_state(pane);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include "emit/dos_text_output.h"
 #include "programs/generate_screen_source.h"
 #include "programs/panel/command.h"
+#include "system/console.h"
 
 namespace panel {
 
 using namespace paint;
 
 volatile std::sig_atomic_t painter_stop_signal = 0;
+volatile std::sig_atomic_t painter_suspend_asked = 0;
+volatile std::sig_atomic_t painter_continued = 0;
 
 namespace {
 
@@ -34,6 +37,17 @@ input painter::wait(drawing redraw) {
   bool stale = true;
   for (;;) {
     if (painter_stop_signal != 0) throw stopped{};
+    if (painter_suspend_asked != 0) {
+      painter_suspend_asked = 0;
+      view_.suspend();
+      stop_as_asked();
+      painter_continued = 1;
+    }
+    if (painter_continued != 0) {
+      painter_continued = 0;
+      view_.resume();
+      stale = true;
+    }
     bool fits = view_.big_enough();
     if (stale) {
       if (fits) redraw(); else view_.show_too_small();

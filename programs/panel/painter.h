@@ -18,6 +18,11 @@ namespace panel {
 // The signal that asked the painter to end, or 0; set by the program's
 // handler and read while the painter waits for a key.
 extern volatile std::sig_atomic_t painter_stop_signal;
+// Set by the program's handlers when the painter is asked to stop (it gives
+// the terminal back, stops, and takes it again) and when it is continued (it
+// takes the terminal again and redraws), and read while it waits for a key.
+extern volatile std::sig_atomic_t painter_suspend_asked;
+extern volatile std::sig_atomic_t painter_continued;
 
 class painter {
  public:
