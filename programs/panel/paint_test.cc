@@ -908,6 +908,26 @@ TEST_F(paint, every_kind_of_change_on_disk_is_asked_about_and_a_removed_file_is_
   }
 }
 
+// A reload that cannot read the files says why on the status line, not
+// over the painter's screen, and keeps the document as it was.
+TEST_F(paint, a_reload_that_cannot_read_the_files_says_why_and_keeps_the_document) {
+  write_name_and_age(folder.path());
+  painter_pane pane(folder.path(), "p");
+  ASSERT_TRUE(pane.shows("  Name:")) << pane.screen();
+  pane.type("X");
+  append_to(folder / "p.scr", "  City:\r\n");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("p.scr changed on disk.")) << pane.screen();
+  fs::remove(folder / "p.ent");
+  fs::create_directory(folder / "p.ent");
+  pane.send({"r"});
+  ASSERT_TRUE(pane.shows("Not reloaded: p.ent: error: cannot open the entry file: Is a directory"))
+      << pane.screen();
+  EXPECT_EQ(first_lines(pane.screen(), 3), "X Name:\n  Age:\n\n");
+  EXPECT_NE(pane.screen().find("(2,1)   screen  overwrite  modified"), std::string::npos) << pane.screen();
+  EXPECT_EQ(read_file(folder / "p.scr"), name_and_age_screen + "  City:\r\n");
+}
+
 // Two painters on one drawing: the second one's save asks, since the
 // first one's save replaced both files; and then the first one's does.
 TEST_F(paint, two_painters_on_one_drawing_never_write_over_each_other_unasked) {
