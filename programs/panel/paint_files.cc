@@ -195,7 +195,8 @@ std::string describe_changes(const painted_files& files, const std::vector<chang
     names[file.created].push_back(file.entry ? files.names.entry : files.names.screen);
   std::vector<std::string> parts;
   if (!names[0].empty()) parts.push_back(joined(names[0]) + " changed");
-  if (!names[1].empty()) parts.push_back(joined(names[1]) + (names[1].size() > 1 ? " were" : " was") + " created");
+  if (!names[1].empty())
+    parts.push_back(joined(names[1]) + (names[1].size() > 1 ? " were" : " was") + " created");
   return joined(parts) + " on disk.";
 }
 

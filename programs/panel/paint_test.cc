@@ -848,9 +848,11 @@ TEST_F(paint, every_kind_of_change_on_disk_is_asked_about_and_a_removed_file_is_
       {"appended to", true, [](const fs::path& f) { append_to(f / "p.scr", "  City:\r\n"); },
        "p.scr changed on disk."},
       // The same size and the same file: only the time of change tells.
-      {"rewritten in place", true, [](const fs::path& f) { write_file(f / "p.ent", "  Name: 9999\r\n  Age:  99\r\n"); },
+      {"rewritten in place", true,
+       [](const fs::path& f) { write_file(f / "p.ent", "  Name: 9999\r\n  Age:  99\r\n"); },
        "p.ent changed on disk."},
-      {"replaced by another file", true, [](const fs::path& f) { replace_with(f / "p.ent", name_and_age_entry); },
+      {"replaced by another file", true,
+       [](const fs::path& f) { replace_with(f / "p.ent", name_and_age_entry); },
        "p.ent changed on disk."},
       {"both changed", true,
        [](const fs::path& f) {
@@ -858,7 +860,8 @@ TEST_F(paint, every_kind_of_change_on_disk_is_asked_about_and_a_removed_file_is_
          append_to(f / "p.ent", "\r\n");
        },
        "p.scr and p.ent changed on disk."},
-      {"created where there was none", false, [](const fs::path& f) { write_file(f / "p.ent", "  Age:  __\r\n"); },
+      {"created where there was none", false,
+       [](const fs::path& f) { write_file(f / "p.ent", "  Age:  __\r\n"); },
        "p.ent was created on disk."},
       {"removed", true, [](const fs::path& f) { fs::remove(f / "p.scr"); }, ""},
   };
@@ -875,7 +878,8 @@ TEST_F(paint, every_kind_of_change_on_disk_is_asked_about_and_a_removed_file_is_
     pane.send({"F4", "Down", "End"});
     pane.type("____");
     ASSERT_TRUE(pane.shows("fields  overwrite  modified")) << pane.screen();
-    std::string want_entry = c.with_entry ? "  Name: ____\r\n  Age:  99____\r\n" : "  Name:\r\n  Age:____\r\n";
+    std::string want_entry =
+        c.with_entry ? "  Name: ____\r\n  Age:  99____\r\n" : "  Name:\r\n  Age:____\r\n";
     c.change(place);
     std::map<std::string, std::string> on_disk;
     for (const char* file : {"p.scr", "p.ent"}) {
