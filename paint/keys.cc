@@ -96,6 +96,16 @@ const key_binding bindings[] = {
     {key::page_down, mode::help, action::down, nullptr, "scroll down a line"},
     {key::escape, mode::help, action::close, "to close", "close this list"},
     {key::f1, mode::help, action::close, "to close", "close this list"},
+
+    {typed('o'), mode::on_disk, action::overwrite, "overwrite",
+     "save over the files on disk, keeping the changed ones as ~ backups"},
+    {typed('O'), mode::on_disk, action::overwrite, nullptr, "overwrite"},
+    {typed('r'), mode::on_disk, action::reload, "reload",
+     "read the files from disk again, dropping what was not saved"},
+    {typed('R'), mode::on_disk, action::reload, nullptr, "reload"},
+    {typed('c'), mode::on_disk, action::cancel, "cancel", "save nothing"},
+    {typed('C'), mode::on_disk, action::cancel, nullptr, "cancel"},
+    {key::escape, mode::on_disk, action::cancel, nullptr, "cancel"},
 };
 
 const mode_heading headings[] = {
@@ -105,6 +115,7 @@ const mode_heading headings[] = {
     {mode::findings, "In the list of findings", action::check},
     {mode::question, "When asked yes or no", std::nullopt},
     {mode::help, "In the list of keys", action::help},
+    {mode::on_disk, "When a save finds a file changed on disk since it was read", std::nullopt},
 };
 
 const char* const named_keys[] = {

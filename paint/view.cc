@@ -115,6 +115,19 @@ terminal_view::~terminal_view() {
   delscreen(static_cast<SCREEN*>(screen_));
 }
 
+void terminal_view::suspend() {
+  if (ready_) endwin();
+}
+
+void terminal_view::resume() {
+  if (!ready_) return;
+  // Leaving first makes the refresh set everything up again: the modes, the
+  // alternate screen, the keypad and the mouse.
+  endwin();
+  clearok(curscr, TRUE);
+  refresh();
+}
+
 bool terminal_view::big_enough() const { return LINES >= view_rows && COLS >= view_columns; }
 
 void terminal_view::show_too_small() {

@@ -49,6 +49,12 @@ class terminal_view {
   terminal_view& operator=(const terminal_view&) = delete;
 
   bool ready() const { return ready_; }
+  // Gives the terminal back as it was, as the destructor does, for the
+  // program to stop; the next draw takes it over again.
+  void suspend();
+  // Takes the terminal over anew, whatever was done to it meanwhile, and
+  // makes the next draw repaint all of it.
+  void resume();
   bool big_enough() const;
 
   // Each of these draws the whole terminal and puts it on the screen.

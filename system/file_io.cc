@@ -83,6 +83,8 @@ void fill_facts(const struct stat& status, file_facts& facts) {
   facts.mode = status.st_mode & 07777;
   facts.owner = status.st_uid;
   facts.group = status.st_gid;
+  facts.size = status.st_size;
+  facts.modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 // A folder opened to look names up in, not to read: search permission is

@@ -96,6 +96,8 @@ struct file_facts {
   unsigned mode = 0;                // permission bits with set-user-ID, set-group-ID and sticky
   long owner = -1;
   long group = -1;
+  long long size = -1;              // bytes, for a regular file
+  long long modified = 0;           // when the content last changed, in ns since 1970
   bool same_file_as(const file_facts& other) const {
     return identified && other.identified && volume == other.volume && index == other.index;
   }

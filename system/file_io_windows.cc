@@ -108,6 +108,13 @@ bool fill_facts(HANDLE handle, file_facts& facts) {
   facts.volume = information.dwVolumeSerialNumber;
   facts.index = (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
                 information.nFileIndexLow;
+  facts.size = static_cast<long long>((static_cast<unsigned long long>(information.nFileSizeHigh) << 32) |
+                                      information.nFileSizeLow);
+  // FILETIME counts 100 ns from 1601; 11644473600 seconds lie between the two starts.
+  unsigned long long ticks =
+      (static_cast<unsigned long long>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+      information.ftLastWriteTime.dwLowDateTime;
+  facts.modified = (static_cast<long long>(ticks) - 116444736000000000LL) * 100;
   return true;
 }
 

@@ -19,6 +19,8 @@ namespace {
 using paint::terminal_view;
 
 void note_signal(int signal) { painter_stop_signal = signal; }
+void note_suspend(int) { painter_suspend_asked = 1; }
+void note_continue(int) { painter_continued = 1; }
 
 int paint(const std::string& name) {
   std::string charset = locale_character_set();
@@ -36,6 +38,7 @@ int paint(const std::string& name) {
   }
   fail_writes_instead_of_dying();
   note_interruptions(note_signal);
+  note_stops(note_suspend, note_continue);
   int status = exit_ok;
   {
     terminal_view view;
@@ -64,7 +67,8 @@ command_runner declare_paint(CLI::App& app) {
       " in the painter, or see panel(1).\n"
       "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
       "(not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that\n"
-      "cannot be read; ended by SIGINT, SIGTERM or SIGHUP, it ends by that signal.");
+      "cannot be read; ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it\n"
+      "gives the terminal back first and then ends by that signal.");
   return [name] { return paint(*name); };
 }
 

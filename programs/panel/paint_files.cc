@@ -1,5 +1,11 @@
 #include "programs/panel/paint_files.h"
 
+#include <cstring>
+
+#include <iostream>
+#include <sstream>
+#include <utility>
+
 #include "emit/dos_text_output.h"
 #include "emit/layout_text.h"
 #include "inspect/layout_file.h"
@@ -32,27 +38,88 @@ std::string layout_text(const layout_grid& grid) {
   return sink.text;
 }
 
-bool write_grid(const std::string& path, const layout_grid& grid) {
+// How writing one file went: done, or why not, and whether it was written
+// where it stands rather than replaced.
+struct grid_written {
+  bool done = false;
+  bool in_place = false;
+  bool as_it_was = true;
+  int error = 0;
+};
+
+grid_written write_grid(const std::string& path, const layout_grid& grid) {
   output_file output;
-  if (output.prepare(path.c_str(), {}) != output_opening::ready) return false;
+  output_preparation prepared = output.prepare(path.c_str(), {});
+  if (prepared != output_opening::ready) return {false, false, true, prepared.error};
   std::string text = layout_text(grid);
-  if (!output.sink().write(text.data(), text.size())) {
-    output.abandon();
-    return false;
-  }
-  return output.commit();
+  // A failed write is remembered by the sink and makes the commit fail.
+  output.sink().write(text.data(), text.size());
+  output_commit committed = output.commit();
+  return {committed.done, committed.in_place, committed.as_it_was, committed.error};
+}
+
+// Why `name` could not be written, and what it holds now.
+std::string not_written(const std::string& name, const grid_written& result) {
+  std::string said = "cannot write " + name;
+  if (result.error != 0) said += ": " + std::string(std::strerror(result.error));
+  return said + (result.as_it_was ? "; it is as it was" : "; it may be cut short");
 }
 
 bool saves_entry(const painted_files& files, const paint::document& doc) {
-  return files.entry_existed || !doc.fields().empty();
+  return files.entry_file.present || !doc.fields().empty();
 }
 
-// Copies `path` as it is now to path~.
+// The files that saving writes: NAME.scr (false), and NAME.ent (true) when
+// saves_entry().
+std::vector<bool> files_to_save(const painted_files& files, const paint::document& doc) {
+  if (saves_entry(files, doc)) return {false, true};
+  return {false};
+}
+
+const std::string& name_of(const painted_files& files, bool entry) {
+  return entry ? files.names.entry : files.names.screen;
+}
+
+template <typename files_type>
+auto& known_of(files_type& files, bool entry) {
+  return entry ? files.entry_file : files.screen_file;
+}
+
+// Whether `now` is the file the painter knew, with the same content as far
+// as its size and time of change tell.
+bool as_known(const file_facts& known, const file_facts& now) {
+  return known.same_file_as(now) && known.size == now.size && known.modified == now.modified;
+}
+
+// What the painter knows of the file `fd` it has just opened (or, with -1,
+// found missing).
+file_on_disk found(int fd) {
+  file_on_disk file;
+  file.present = fd >= 0;
+  // With no facts, the file counts as changed at the next save: asked about, not lost.
+  if (file.present && !facts_of_file(fd, file.facts)) file.facts = {};
+  file.backed_up = !file.present;
+  return file;
+}
+
+// The file `name` as the painter has just written it.
+void written(const std::string& name, file_on_disk& known) {
+  known = {};
+  known.present = facts_of_path(name.c_str(), known.facts);
+  known.backed_up = true;
+}
+
+// Copies `path` as it is now to path~, which takes its permission bits and,
+// where allowed, its owner and group: a backup shows no more than its file.
 bool back_up(const std::string& path) {
   int fd = open_for_reading(path.c_str());
   if (fd < 0) return false;
+  file_facts source_facts;
+  // A device or FIFO has no end to copy; saving refuses those before this.
+  bool copied = facts_of_file(fd, source_facts) && source_facts.regular;
   output_file output;
-  bool copied = output.prepare((path + "~").c_str(), {fd}) == output_opening::ready;
+  output.take_mode_from(fd);
+  copied = copied && output.prepare((path + "~").c_str(), {fd}) == output_opening::ready;
   fd_byte_source source(fd);
   char buffer[64 * 1024];
   for (std::size_t count; copied && (count = source.read(buffer, sizeof buffer)) > 0;)
@@ -62,15 +129,13 @@ bool back_up(const std::string& path) {
   return copied;
 }
 
-}  // namespace
-
-std::optional<painted_files> open_painted_files(std::string_view name, int& status) {
-  std::unique_ptr<opened_drawing> drawing = open_drawing(screen_files_for(name), {.for_editing = true}, status);
+std::optional<painted_files> open_files(const screen_files& names, int& status) {
+  std::unique_ptr<opened_drawing> drawing = open_drawing(names, {.for_editing = true}, status);
   if (!drawing) return std::nullopt;
   painted_files files;
   files.names = drawing->names;
-  files.screen_existed = drawing->screen_existed;
-  files.entry_existed = drawing->entry_existed;
+  files.screen_file = found(drawing->screen_fd);
+  files.entry_file = found(drawing->entry_fd);
   files.screen = drawing->screen.drawing().grid;
   files.entry = drawing->entry.drawing().grid;
   for (const inspect::finding& f : check_drawing(*drawing, {})) {
@@ -78,6 +143,39 @@ std::optional<painted_files> open_painted_files(std::string_view name, int& stat
   }
   note_trailing_blanks(files);
   return files;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : " and ") + names[i];
+  return text;
+}
+
+}  // namespace
+
+std::optional<painted_files> open_painted_files(std::string_view name, int& status) {
+  return open_files(screen_files_for(name), status);
+}
+
+std::string reload_painted_files(painted_files& files) {
+  // Opening says what fails on standard error, which the painter's screen
+  // covers: the first line of it goes to the status line instead.
+  std::ostringstream said;
+  std::streambuf* before = std::cerr.rdbuf(said.rdbuf());
+  int status;
+  std::optional<painted_files> fresh = open_files(files.names, status);
+  std::cerr.rdbuf(before);
+  if (!fresh) {
+    std::string why = said.str();
+    return "Not reloaded: " + why.substr(0, why.find('\n'));
+  }
+  // A backup kept this run, or a file the painter wrote, holds what there
+  // was before the painter; one the painter never knew is kept at the save.
+  for (auto [now, was] : {std::pair{&fresh->screen_file, &files.screen_file},
+                          std::pair{&fresh->entry_file, &files.entry_file}})
+    now->backed_up = !now->present || (was->present && was->backed_up);
+  files = std::move(*fresh);
+  return "";
 }
 
 std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc) {
@@ -88,27 +186,85 @@ std::vector<inspect::finding> check_painted(const painted_files& files, const pa
   return inspect::check_bytes(files.names.checked_name(), screen, &entry_bytes, {});
 }
 
+std::string refusal_to_save(const painted_files& files, const paint::document& doc) {
+  for (bool entry : files_to_save(files, doc)) {
+    file_facts now;
+    if (facts_of_path(name_of(files, entry).c_str(), now) && !now.regular)
+      return "Not saved: " + name_of(files, entry) + " is not a regular file";
+  }
+  return "";
+}
+
+std::vector<changed_file> changed_on_disk(const painted_files& files, const paint::document& doc) {
+  std::vector<changed_file> changed;
+  for (bool entry : files_to_save(files, doc)) {
+    const file_on_disk& known = known_of(files, entry);
+    changed_file change{entry, !known.present, {}};
+    // None now is made anew; a device or FIFO the save refuses.
+    if (!facts_of_path(name_of(files, entry).c_str(), change.now) || !change.now.regular) continue;
+    if (change.created || !as_known(known.facts, change.now)) changed.push_back(change);
+  }
+  return changed;
+}
+
+std::string describe_changes(const painted_files& files, const std::vector<changed_file>& changed) {
+  std::vector<std::string> names[2];  // changed, created
+  for (const changed_file& file : changed)
+    names[file.created].push_back(file.entry ? files.names.entry : files.names.screen);
+  std::vector<std::string> parts;
+  if (!names[0].empty()) parts.push_back(joined(names[0]) + " changed");
+  if (!names[1].empty())
+    parts.push_back(joined(names[1]) + (names[1].size() > 1 ? " were" : " was") + " created");
+  return joined(parts) + " on disk.";
+}
+
+void write_over(painted_files& files, const std::vector<changed_file>& changed) {
+  for (const changed_file& file : changed) {
+    file_on_disk& known = file.entry ? files.entry_file : files.screen_file;
+    known.present = true;
+    known.facts = file.now;
+    known.backed_up = false;
+    known.keeping_other_version = true;
+  }
+}
+
 std::string save_painted_files(painted_files& files, const paint::document& doc, bool& saved) {
   saved = false;
-  bool with_entry = saves_entry(files, doc);
-  if (!files.saved_once) {
-    if (files.screen_existed && !back_up(files.names.screen))
-      return "Not saved: cannot keep a backup in " + files.names.screen + "~";
-    if (files.entry_existed && with_entry && !back_up(files.names.entry))
-      return "Not saved: cannot keep a backup in " + files.names.entry + "~";
+  if (std::string refused = refusal_to_save(files, doc); !refused.empty()) return refused;
+  std::vector<bool> targets = files_to_save(files, doc);
+  // Asked about before this; a change since the question is asked about anew.
+  std::vector<changed_file> changed = changed_on_disk(files, doc);
+  if (!changed.empty()) return "Not saved: " + describe_changes(files, changed);
+  std::vector<std::string> kept_others;
+  for (bool entry : targets) {
+    const std::string& name = name_of(files, entry);
+    file_on_disk& known = known_of(files, entry);
+    file_facts now;
+    if (known.backed_up || !facts_of_path(name.c_str(), now)) continue;
+    if (!back_up(name)) return "Not saved: cannot keep a backup in " + name + "~";
+    known.backed_up = true;
+    if (known.keeping_other_version) kept_others.push_back(name + "~");
   }
-  if (!write_grid(files.names.screen, doc.screen()))
-    return "Not saved: cannot write " + files.names.screen + "; it is as it was";
-  files.screen_existed = true;
-  files.saved_once = true;
-  if (with_entry) {
-    if (!write_grid(files.names.entry, doc.entry()))
-      return "Saved " + files.names.screen + ", but cannot write " + files.names.entry +
-             "; it is as it was";
-    files.entry_existed = true;
+  bool in_place = false;
+  for (bool entry : targets) {
+    const std::string& name = name_of(files, entry);
+    grid_written result = write_grid(name, entry ? doc.entry() : doc.screen());
+    if (!result.done) {
+      if (!entry) return "Not saved: " + not_written(name, result);
+      return "Saved " + files.names.screen + ", but " + not_written(name, result);
+    }
+    in_place = in_place || result.in_place;
+    written(name, known_of(files, entry));
+    files.saved_once = true;
   }
   saved = true;
-  return "Saved " + files.names.screen + (with_entry ? " and " + files.names.entry : "") + ".";
+  std::string said = "Saved " + files.names.screen;
+  if (targets.size() > 1) said += " and " + files.names.entry;
+  // Never silent: a file written over where it stands had no new file to
+  // fall back on had the save been cut short. Both files share a folder.
+  if (in_place) said += " (written in place: the folder takes no new file)";
+  if (!kept_others.empty()) said += "; what was on disk is kept in " + joined(kept_others);
+  return said + ".";
 }
 
 }  // namespace panel

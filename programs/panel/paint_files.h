@@ -1,5 +1,6 @@
 // The files of `panel paint`: opening NAME.scr and NAME.ent, and saving them
-// back as DOS text the safe way, with a backup of what was there first.
+// back as DOS text the safe way, with a backup of what was there first and
+// never over a change that another program made meanwhile unasked.
 #pragma once
 
 #include <optional>
@@ -10,13 +11,27 @@
 #include "layout/layout_grid.h"
 #include "paint/document.h"
 #include "programs/panel/screen_files.h"
+#include "system/file_io.h"
 
 namespace panel {
 
+// What the painter last knew of one of its files on disk: from opening it,
+// reading it again, or writing it.
+struct file_on_disk {
+  bool present = false;  // there was a file
+  file_facts facts;      // which file, its size and when it changed, when present
+  // Nothing there needs keeping before the next write: it was kept as the
+  // ~ backup, it was none, or it is what the painter wrote.
+  bool backed_up = false;
+  // The file on disk was changed by another program and the user chose to
+  // write over it: the save keeps that version as the ~ backup and says so.
+  bool keeping_other_version = false;
+};
+
 struct painted_files {
   screen_files names;
-  bool screen_existed = false;
-  bool entry_existed = false;
+  file_on_disk screen_file;
+  file_on_disk entry_file;
   layout_grid screen;  // as load_layout filled them
   layout_grid entry;
   // What saving will drop or reshape of what the files held, one line each;
@@ -30,14 +45,49 @@ struct painted_files {
 // command's exit status.
 std::optional<painted_files> open_painted_files(std::string_view name, int& status);
 
+// Reads the files from disk again into `files`, as opening them does, the
+// backups already kept counting as kept. On failure leaves `files` as they
+// were and returns why in one line; "" when all went well.
+std::string reload_painted_files(painted_files& files);
+
 // The panel check findings for the files as saving the document would write
 // them: each at the cell of its line and column.
 std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc);
 
+// Why saving the document must write nothing, before anything is asked: a
+// file it would write is not a regular file (a link to a device, a FIFO).
+// The status line's "Not saved: ..." message; "" when it may save.
+std::string refusal_to_save(const painted_files& files, const paint::document& doc);
+
+// A file that saving the document would write over, which is not as the
+// painter last knew it: changed in place, replaced, or made where there was
+// none. One that was removed is none of these: saving makes it anew.
+struct changed_file {
+  bool entry = false;    // NAME.ent, else NAME.scr
+  bool created = false;  // there was none
+  file_facts now;        // as it is now
+};
+
+// The files that saving the document would write over and that changed on
+// disk since the painter last read or wrote them.
+std::vector<changed_file> changed_on_disk(const painted_files& files, const paint::document& doc);
+
+// What happened to them, in one sentence: "p.scr changed on disk.",
+// "p.scr changed and p.ent was created on disk."
+std::string describe_changes(const painted_files& files, const std::vector<changed_file>& changed);
+
+// The user chose to write over `changed`: they become what the painter knows
+// of the files, and each is kept as its ~ backup at the save.
+void write_over(painted_files& files, const std::vector<changed_file>& changed);
+
 // Writes the document's screen to NAME.scr and, when it marks a field or the
 // entry file existed, its entry grid to NAME.ent. The first save of an
-// existing file keeps its old content as NAME.scr~ (NAME.ent~). Returns the
-// one-line result for the status line; `saved` tells whether all went well.
+// existing file keeps its old content as NAME.scr~ (NAME.ent~), with its
+// permission bits and, as far as allowed, its owner and group. Nothing is
+// written when a file to write is not a regular file, or changed on disk
+// since the painter knew it (changed_on_disk() asks about that first).
+// Returns the one-line result for the status line; `saved` tells whether
+// all went well.
 std::string save_painted_files(painted_files& files, const paint::document& doc, bool& saved);
 
 }  // namespace panel

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <thread>
@@ -37,18 +43,33 @@ std::string dos_file(const std::vector<std::string>& lines) {
   return file;
 }
 
+// tmux's word on the pane's terminal: on the alternate screen (1 or 0),
+// then reporting the mouse (1 or 0).
+std::string tmux_terminal_state(const tmux_pane& pane) {
+  std::string state =
+      pane.tmux({"display-message", "-p", "-t", "test", "#{alternate_on} #{mouse_any_flag}"}).output;
+  while (!state.empty() && state.back() == '\n') state.pop_back();
+  return state;
+}
+
 // `panel paint NAME` in a pane of its own, in `folder`. The shell around it
 // records the terminal's settings before and after, the painter's process id
 // and its exit status.
 class painter_pane {
  public:
-  // `locale` sets LC_ALL for the painter; the pane's own is C.UTF-8.
-  painter_pane(const fs::path& folder, const std::string& name, const std::string& locale = "C.UTF-8")
-      : pane_(find_program("tmux")), folder_(folder) {
-    std::string command = "stty -g > stty.before; LC_ALL=" + locale +
-                          " sh -c 'echo $$ > pid; exec \"$0\" paint \"$1\"' '" +
-                          std::string(PANEL_PATH) + "' '" + name +
-                          "'; echo $? > status; stty -g > stty.after; touch ended";
+  // `locale` sets LC_ALL for the painter; the pane's own is C.UTF-8. `setup`
+  // runs in the pane's shell first (limits, umask); the files the shell
+  // writes have names that start with `tag`, for two panes in one folder.
+  // `runner` goes before the program, as a command that runs it (setpriv).
+  painter_pane(const fs::path& folder, const std::string& name, const std::string& locale = "C.UTF-8",
+               const std::string& setup = "", const std::string& tag = "",
+               const std::string& runner = "")
+      : pane_(find_program("tmux")), folder_(folder), tag_(tag) {
+    std::string command = setup + "stty -g > " + tag + "stty.before; LC_ALL=" + locale +
+                          " sh -c 'echo $$ > " + tag + "pid; exec " + runner +
+                          " \"$0\" paint \"$1\"' '" +
+                          std::string(PANEL_PATH) + "' '" + name + "'; echo $? > " + tag +
+                          "status; stty -g > " + tag + "stty.after; touch " + tag + "ended";
     EXPECT_TRUE(pane_.start(folder, 80, 27, command));
   }
 
@@ -63,19 +84,23 @@ class painter_pane {
   }
   // Waits for the painter to end; its exit status, or -1.
   int exit_status() {
-    if (!wait_until([&] { return fs::exists(folder_ / "ended"); }, ten_seconds)) return -1;
-    return std::stoi(read_file(folder_ / "status"));
+    if (!wait_until([&] { return fs::exists(folder_ / (tag_ + "ended")); }, ten_seconds)) return -1;
+    return std::stoi(read_file(folder_ / (tag_ + "status")));
   }
   pid_t pid() {
-    wait_until([&] { return fs::exists(folder_ / "pid") && fs::file_size(folder_ / "pid") > 0; },
-               ten_seconds);
-    return std::stoi(read_file(folder_ / "pid"));
+    fs::path file = folder_ / (tag_ + "pid");
+    wait_until([&] { return fs::exists(file) && fs::file_size(file) > 0; }, ten_seconds);
+    return std::stoi(read_file(file));
   }
+  // Whether the terminal is on the alternate screen and reports the mouse,
+  // as tmux keeps them for the pane: "1 1" while the painter has it.
+  std::string terminal_state() const { return tmux_terminal_state(pane_); }
 
  private:
   static constexpr std::chrono::seconds ten_seconds{10};
   tmux_pane pane_;
   fs::path folder_;
+  std::string tag_;
 };
 
 class paint : public ::testing::Test {
@@ -560,6 +585,14 @@ TEST_F(paint, every_key_of_the_lists_palette_question_and_fill_does_what_the_tab
         pane.send({tmux_key(mode::edit, action::help)});
         prompt = "panel paint: the keys (" + key_hint(mode::help, ", ") + ")";
         break;
+      case mode::on_disk:
+        // Another program adds a row after the painter read the file.
+        pane.type("x");
+        ASSERT_TRUE(pane.shows("modified")) << pane.screen();
+        write_file(place / "two.scr", read_file(place / "two.scr") + "  Added:\r\n");
+        pane.send({tmux_key(mode::edit, action::save)});
+        prompt = "two.scr changed on disk. (" + key_hint(mode::on_disk, ", ") + ")";
+        break;
       case mode::edit: break;
     }
     ASSERT_TRUE(pane.shows(prompt)) << pane.screen();
@@ -575,8 +608,21 @@ TEST_F(paint, every_key_of_the_lists_palette_question_and_fill_does_what_the_tab
         pane.send({key});
         EXPECT_TRUE(wait_until([&] { return pane.screen().find(prompt) == std::string::npos; }))
             << pane.screen();
-        EXPECT_EQ(row_of(pane.screen(), 26), hint_line);
+        // Only a save that is called off says so.
+        EXPECT_EQ(row_of(pane.screen(), 26), binding.in == mode::on_disk ? "Not saved." : hint_line);
         EXPECT_EQ(pane.screen().find("marking"), std::string::npos) << pane.screen();
+        break;
+      case action::overwrite:
+        pane.send({key});
+        EXPECT_TRUE(pane.shows("Saved two.scr; what was on disk is kept in two.scr~.")) << pane.screen();
+        EXPECT_EQ(read_file(place / "two.scr").substr(0, 3), "x\r\n");
+        EXPECT_NE(read_file(place / "two.scr~").find("  Added:\r\n"), std::string::npos);
+        break;
+      case action::reload:
+        pane.send({key});
+        EXPECT_TRUE(pane.shows("Reloaded two.scr from disk.")) << pane.screen();
+        EXPECT_EQ(row_of(pane.screen(), 3), "  Added:");
+        EXPECT_NE(pane.screen().find("  saved  "), std::string::npos) << pane.screen();
         break;
       case action::yes:
         pane.send({key});
@@ -720,6 +766,364 @@ TEST_F(paint, the_readme_shows_the_painter_as_it_is_on_the_example) {
   std::size_t start = readme.find("```\n", section) + 4;
   std::string shown = readme.substr(start, readme.find("```\n", start) - start);
   EXPECT_EQ(shown, pane.screen());
+}
+
+// ---- The files on disk, as other programs and painters change them -------------
+
+// The small form of the painter's files, as a test writes them.
+const std::string name_and_age_screen = "  Name:\r\n  Age:\r\n";
+const std::string name_and_age_entry = "  Name: ____\r\n  Age:  99\r\n";
+
+void write_name_and_age(const fs::path& folder) {
+  write_file(folder / "p.scr", name_and_age_screen);
+  write_file(folder / "p.ent", name_and_age_entry);
+}
+
+// What another program does to a file while the painter has it open.
+void append_to(const fs::path& file, const std::string& text) {
+  write_file(file, read_file(file) + text);
+}
+void replace_with(const fs::path& file, const std::string& text) {
+  fs::path other = file.parent_path() / "other.tmp";
+  write_file(other, text);
+  fs::rename(other, file);
+}
+
+// The painter saves, another program changes the screen file, and the next
+// save asks instead of writing over it: cancel keeps the other program's
+// file, reload shows it, and overwriting keeps it as the backup.
+TEST_F(paint, a_file_changed_on_disk_since_it_was_read_is_asked_about_and_never_written_over) {
+  write_name_and_age(folder.path());
+  painter_pane pane(folder.path(), "p");
+  ASSERT_TRUE(pane.shows("  Name:")) << pane.screen();
+  pane.type("X");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved p.scr and p.ent.")) << pane.screen();
+  ASSERT_EQ(read_file(folder / "p.scr"), "X Name:\r\n  Age:\r\n");
+  append_to(folder / "p.scr", "  City:\r\n");
+  pane.type("Y");
+  pane.send({"C-s"});
+  const std::string question = "p.scr changed on disk. (o overwrite, r reload, c cancel)";
+  ASSERT_TRUE(pane.shows(question)) << pane.screen();
+  pane.send({"c"});
+  ASSERT_TRUE(pane.shows("Not saved.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "p.scr"), "X Name:\r\n  Age:\r\n  City:\r\n");
+  EXPECT_EQ(read_file(folder / "p.scr~"), name_and_age_screen);
+
+  // Asked again at the next save; reload shows the file as it is.
+  pane.send({"F2"});
+  ASSERT_TRUE(pane.shows(question)) << pane.screen();
+  pane.send({"r"});
+  ASSERT_TRUE(pane.shows("Reloaded p.scr and p.ent from disk.")) << pane.screen();
+  EXPECT_EQ(first_lines(pane.screen(), 3), "X Name:\n  Age:\n  City:\n");
+  EXPECT_NE(pane.screen().find("(1,1)   screen  overwrite  saved"), std::string::npos);
+  // What was reloaded is saved without a question, and the backup of the
+  // first save stays.
+  pane.send({"Down", "Down"});
+  pane.type("Z");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved p.scr and p.ent.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "p.scr"), "X Name:\r\n  Age:\r\nZ City:\r\n");
+  EXPECT_EQ(read_file(folder / "p.scr~"), name_and_age_screen);
+
+  // Overwriting keeps the other program's file as the backup.
+  replace_with(folder / "p.scr", "  Other:\r\n");
+  pane.type("W");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows(question)) << pane.screen();
+  pane.send({"o"});
+  ASSERT_TRUE(pane.shows("Saved p.scr and p.ent; what was on disk is kept in p.scr~.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "p.scr"), "X Name:\r\n  Age:\r\nZWCity:\r\n");
+  EXPECT_EQ(read_file(folder / "p.scr~"), "  Other:\r\n");
+  // The entry file is the screen with the fields drawn in.
+  EXPECT_EQ(read_file(folder / "p.ent"), "X Name: ____\r\n  Age:  99\r\nZWCity:\r\n");
+}
+
+// Each way a file can change under the painter: asked about with the
+// file's name and what happened, and written only when the user says so.
+TEST_F(paint, every_kind_of_change_on_disk_is_asked_about_and_a_removed_file_is_written_anew) {
+  struct {
+    const char* what;
+    bool with_entry;  // p.ent exists at the start
+    std::function<void(const fs::path&)> change;
+    const char* question;  // "" for none: saved at once
+  } cases[] = {
+      {"appended to", true, [](const fs::path& f) { append_to(f / "p.scr", "  City:\r\n"); },
+       "p.scr changed on disk."},
+      // The same size and the same file: only the time of change tells.
+      {"rewritten in place", true,
+       [](const fs::path& f) { write_file(f / "p.ent", "  Name: 9999\r\n  Age:  99\r\n"); },
+       "p.ent changed on disk."},
+      {"replaced by another file", true,
+       [](const fs::path& f) { replace_with(f / "p.ent", name_and_age_entry); },
+       "p.ent changed on disk."},
+      {"both changed", true,
+       [](const fs::path& f) {
+         append_to(f / "p.scr", "\r\n");
+         append_to(f / "p.ent", "\r\n");
+       },
+       "p.scr and p.ent changed on disk."},
+      {"created where there was none", false,
+       [](const fs::path& f) { write_file(f / "p.ent", "  Age:  __\r\n"); },
+       "p.ent was created on disk."},
+      {"removed", true, [](const fs::path& f) { fs::remove(f / "p.scr"); }, ""},
+  };
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path place = folder / std::to_string(++count);
+    fs::create_directory(place);
+    write_name_and_age(place);
+    if (!c.with_entry) fs::remove(place / "p.ent");
+    painter_pane pane(place, "p");
+    ASSERT_TRUE(pane.shows("  Name:")) << pane.screen();
+    // A field, so that the entry file is saved too.
+    pane.send({"F4", "Down", "End"});
+    pane.type("____");
+    ASSERT_TRUE(pane.shows("fields  overwrite  modified")) << pane.screen();
+    std::string want_entry =
+        c.with_entry ? "  Name: ____\r\n  Age:  99____\r\n" : "  Name:\r\n  Age:____\r\n";
+    c.change(place);
+    std::map<std::string, std::string> on_disk;
+    for (const char* file : {"p.scr", "p.ent"}) {
+      if (fs::exists(place / file)) on_disk[file] = read_file(place / file);
+    }
+    pane.send({"C-s"});
+    if (*c.question == '\0') {
+      ASSERT_TRUE(pane.shows("Saved p.scr and p.ent.")) << pane.screen();
+      EXPECT_EQ(read_file(place / "p.scr"), name_and_age_screen);
+      EXPECT_FALSE(fs::exists(place / "p.scr~"));
+      continue;
+    }
+    ASSERT_TRUE(pane.shows(std::string(c.question) + " (o overwrite, r reload, c cancel)")) << pane.screen();
+    pane.send({"Escape"});
+    ASSERT_TRUE(pane.shows("Not saved.")) << pane.screen();
+    for (const auto& [file, bytes] : on_disk) EXPECT_EQ(read_file(place / file), bytes) << file;
+    pane.send({"C-s"});
+    ASSERT_TRUE(pane.shows(c.question)) << pane.screen();
+    pane.send({"O"});
+    ASSERT_TRUE(pane.shows("Saved p.scr and p.ent; what was on disk is kept in")) << pane.screen();
+    EXPECT_EQ(read_file(place / "p.scr"), name_and_age_screen);
+    EXPECT_EQ(read_file(place / "p.ent"), want_entry);
+    // The backups hold what another program left, for each file it changed.
+    for (const auto& [file, bytes] : on_disk) {
+      bool changed = std::string(c.question).find(file) != std::string::npos;
+      if (changed) {
+        EXPECT_EQ(read_file(place / (file + "~")), bytes) << file;
+      }
+    }
+  }
+}
+
+// A reload that cannot read the files says why on the status line, not
+// over the painter's screen, and keeps the document as it was.
+TEST_F(paint, a_reload_that_cannot_read_the_files_says_why_and_keeps_the_document) {
+  write_name_and_age(folder.path());
+  painter_pane pane(folder.path(), "p");
+  ASSERT_TRUE(pane.shows("  Name:")) << pane.screen();
+  pane.type("X");
+  append_to(folder / "p.scr", "  City:\r\n");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("p.scr changed on disk.")) << pane.screen();
+  fs::remove(folder / "p.ent");
+  fs::create_directory(folder / "p.ent");
+  pane.send({"r"});
+  ASSERT_TRUE(pane.shows("Not reloaded: p.ent: error: cannot open the entry file: Is a directory"))
+      << pane.screen();
+  EXPECT_EQ(first_lines(pane.screen(), 3), "X Name:\n  Age:\n\n");
+  EXPECT_NE(pane.screen().find("(2,1)   screen  overwrite  modified"), std::string::npos) << pane.screen();
+  EXPECT_EQ(read_file(folder / "p.scr"), name_and_age_screen + "  City:\r\n");
+}
+
+// Two painters on one drawing: the second one's save asks, since the
+// first one's save replaced both files; and then the first one's does.
+TEST_F(paint, two_painters_on_one_drawing_never_write_over_each_other_unasked) {
+  write_name_and_age(folder.path());
+  painter_pane first(folder.path(), "p", "C.UTF-8", "", "first.");
+  painter_pane second(folder.path(), "p", "C.UTF-8", "", "second.");
+  ASSERT_TRUE(first.shows("  Name:")) << first.screen();
+  ASSERT_TRUE(second.shows("  Name:")) << second.screen();
+  first.type("1");
+  first.send({"C-s"});
+  ASSERT_TRUE(first.shows("Saved p.scr and p.ent.")) << first.screen();
+  second.type("2");
+  second.send({"C-s"});
+  ASSERT_TRUE(second.shows("p.scr and p.ent changed on disk. (o overwrite, r reload, c cancel)"))
+      << second.screen();
+  EXPECT_EQ(read_file(folder / "p.scr"), "1 Name:\r\n  Age:\r\n");
+  second.send({"o"});
+  ASSERT_TRUE(second.shows("Saved p.scr and p.ent; what was on disk is kept in p.scr~ and p.ent~."))
+      << second.screen();
+  EXPECT_EQ(read_file(folder / "p.scr"), "2 Name:\r\n  Age:\r\n");
+  EXPECT_EQ(read_file(folder / "p.scr~"), "1 Name:\r\n  Age:\r\n");
+  first.type("3");
+  first.send({"C-s"});
+  ASSERT_TRUE(first.shows("p.scr and p.ent changed on disk.")) << first.screen();
+  first.send({"r"});
+  ASSERT_TRUE(first.shows("Reloaded p.scr and p.ent from disk.")) << first.screen();
+  EXPECT_EQ(first_lines(first.screen(), 1), "2 Name:\n");
+  EXPECT_EQ(read_file(folder / "p.scr"), "2 Name:\r\n  Age:\r\n");
+}
+
+// A private file's backup is as private: its permission bits, and its owner
+// and group when root saves a file of another user's. An old backup that
+// showed more takes them too.
+TEST_F(paint, a_backup_keeps_the_mode_owner_and_group_of_the_file_it_copies) {
+  write_name_and_age(folder.path());
+  fs::permissions(folder / "p.scr", fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(folder / "p.ent", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  write_file(folder / "p.ent~", "an old backup\r\n");
+  fs::permissions(folder / "p.ent~", fs::perms::all);
+  bool other_owner = ::geteuid() == 0;
+  if (other_owner) {
+    ASSERT_EQ(::chown((folder / "p.scr").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((folder / "p.ent").c_str(), 65534, 65534), 0);
+  }
+  painter_pane pane(folder.path(), "p", "C.UTF-8", "umask 022; ");
+  ASSERT_TRUE(pane.shows("  Name:")) << pane.screen();
+  pane.type("X");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved p.scr and p.ent.")) << pane.screen();
+  struct {
+    const char* file;
+    unsigned mode;
+  } expected[] = {{"p.scr", 0600}, {"p.scr~", 0600}, {"p.ent", 0640}, {"p.ent~", 0640}};
+  for (const auto& e : expected) {
+    struct stat status;
+    ASSERT_EQ(::stat((folder / e.file).c_str(), &status), 0) << e.file;
+    EXPECT_EQ(status.st_mode & 07777, e.mode) << e.file;
+    if (other_owner) {
+      EXPECT_EQ(status.st_uid, 65534u) << e.file;
+      EXPECT_EQ(status.st_gid, 65534u) << e.file;
+    }
+  }
+  EXPECT_EQ(read_file(folder / "p.scr~"), name_and_age_screen);
+  EXPECT_EQ(read_file(folder / "p.ent~"), name_and_age_entry);
+  if (!other_owner) GTEST_SKIP() << "the owners are checked only when root runs the test";
+}
+
+// A screen that is a link to /dev/zero opens (its read stops at the limit)
+// but is never saved, nor copied to a backup, which would never end.
+// In a folder that takes no new file, the painter writes its own files where
+// they stand, says so, and a save that would not fit (here the file-size
+// limit) leaves the file as the last save made it.
+TEST_F(paint, a_save_in_place_that_does_not_fit_leaves_the_file_as_it_was) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the painter as another user";
+  if (find_program("setpriv").empty()) GTEST_SKIP() << "setpriv is not installed";
+  fs::path drawings = folder / "drawings";
+  fs::create_directory(drawings);
+  for (const char* name : {"p.scr", "p.ent", "p.scr~", "p.ent~"}) {
+    write_file(drawings / name, std::string(name).starts_with("p.scr") ? "  Name:\r\n  Age:\r\n"
+                                                                       : "  Name: ____\r\n  Age:  99\r\n");
+    ASSERT_EQ(::chown((drawings / name).c_str(), 65534, 65534), 0);
+  }
+  // Only the files are the user's: the folders are root's, 0755.
+  fs::permissions(folder.path(), fs::perms(0755));
+  fs::permissions(drawings, fs::perms(0755));
+  painter_pane pane(drawings, "p", "C.UTF-8", "ulimit -f 1; ", "../",
+                    "setpriv --reuid=65534 --regid=65534 --clear-groups");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.type("X");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved p.scr and p.ent (written in place: the folder takes no new file).")) << pane.screen();
+  const std::string first_save = read_file(drawings / "p.scr");
+  EXPECT_EQ(first_save.substr(0, 3), "X N");
+  // Two full rows of text take the screen file past the 1 KiB limit.
+  pane.send({"Down", "Down", "Home"});
+  pane.type(std::string(79, 'y'));
+  pane.send({"Down", "Home"});
+  pane.type(std::string(79, 'z'));
+  pane.send({"Down", "Home"});
+  for (int row = 0; row < 12; ++row) {
+    pane.type(std::string(79, 'w'));
+    pane.send({"Down", "Home"});
+  }
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Not saved: cannot write p.scr: File too large; it is as it was")) << pane.screen();
+  EXPECT_EQ(read_file(drawings / "p.scr"), first_save);
+}
+
+TEST_F(paint, a_screen_that_is_not_a_regular_file_is_not_saved) {
+  fs::create_symlink("/dev/zero", folder / "z.scr");
+  // Were it copied, the copy would stop at a megabyte rather than fill the disk.
+  painter_pane pane(folder.path(), "z", "C.UTF-8", "ulimit -f 2048; ");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.type("X");
+  auto start = std::chrono::steady_clock::now();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Not saved: z.scr is not a regular file")) << pane.screen();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  std::vector<std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"pid", "stty.before", "z.scr"}));
+  EXPECT_EQ(fs::read_symlink(folder / "z.scr"), "/dev/zero");
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("Not saved: z.scr is not a regular file")) << pane.screen();
+  EXPECT_FALSE(fs::exists(folder / "z.inc"));
+}
+
+// ---- Signals -----------------------------------------------------------------
+
+// Any signal that ends a run gives the terminal back before it ends the
+// painter: the modes as they were, the normal screen, no mouse reports.
+TEST_F(paint, every_signal_that_ends_a_run_gives_the_terminal_back_first) {
+  int count = 0;
+  for (int signal : {SIGQUIT, SIGHUP, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU}) {
+    SCOPED_TRACE(::strsignal(signal));
+    fs::path place = folder / std::to_string(++count);
+    fs::create_directory(place);
+    // No core file for SIGQUIT and SIGXCPU.
+    painter_pane pane(place, "new", "C.UTF-8", "ulimit -c 0; ");
+    ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+    EXPECT_EQ(pane.terminal_state(), "1 1");
+    ASSERT_EQ(::kill(pane.pid(), signal), 0);
+    EXPECT_EQ(pane.exit_status(), 128 + signal);
+    EXPECT_EQ(read_file(place / "stty.after"), read_file(place / "stty.before"));
+    EXPECT_EQ(pane.terminal_state(), "0 0");
+    EXPECT_FALSE(fs::exists(place / "new.scr"));
+  }
+}
+
+// Stopped by SIGTSTP from a shell with job control, the painter gives the
+// terminal back, and takes it again when the shell continues it; SIGCONT
+// alone repaints what another program wrote over it.
+TEST_F(paint, sigtstp_gives_the_terminal_back_and_sigcont_takes_it_again) {
+  std::string bash = find_program("bash");
+  if (bash.empty()) GTEST_SKIP() << "bash, the shell with job control used here, is not installed";
+  tmux_pane pane(find_program("tmux"));
+  ASSERT_TRUE(pane.start(folder.path(), 80, 27, "PS1='shell> ' " + bash + " --norc --noprofile -i"));
+  auto shows = [&](const std::string& text) {
+    return wait_until([&] { return pane.capture().find(text) != std::string::npos; },
+                      std::chrono::seconds(10));
+  };
+  ASSERT_TRUE(shows("shell>")) << pane.capture();
+  ASSERT_TRUE(pane.send_keys({"LC_ALL=C.UTF-8 sh -c 'echo $$ > pid; exec \"$0\" paint p' '" +
+                                  std::string(PANEL_PATH) + "'",
+                              "Enter"}));
+  ASSERT_TRUE(shows("F1 keys")) << pane.capture();
+  EXPECT_EQ(tmux_terminal_state(pane), "1 1");
+  pid_t pid = std::stoi(read_file(folder / "pid"));
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  ASSERT_TRUE(shows("Stopped")) << pane.capture();
+  EXPECT_EQ(tmux_terminal_state(pane), "0 0");
+  EXPECT_EQ(pane.capture().find("F1 keys"), std::string::npos) << pane.capture();
+  ASSERT_TRUE(pane.send_keys({"fg", "Enter"}));
+  ASSERT_TRUE(shows("F1 keys")) << pane.capture();
+  EXPECT_TRUE(wait_until([&] { return tmux_terminal_state(pane) == "1 1"; })) << tmux_terminal_state(pane);
+  ASSERT_TRUE(pane.send_keys({"X"}, true));
+  ASSERT_TRUE(shows("(2,1)   screen  overwrite  modified")) << pane.capture();
+
+  // Another program writes over the painter's screen; SIGCONT repaints it.
+  write_file(pane.tty(), "\x1b[5;5HSCRIBBLED");
+  ASSERT_TRUE(shows("SCRIBBLED")) << pane.capture();
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  EXPECT_TRUE(wait_until([&] { return pane.capture().find("SCRIBBLED") == std::string::npos; }))
+      << pane.capture();
+  EXPECT_EQ(first_lines(pane.capture(), 1), "X\n");
+  ASSERT_TRUE(pane.send_keys({"C-q", "y"}));
+  EXPECT_TRUE(wait_until([&] { return tmux_terminal_state(pane) == "0 0"; })) << tmux_terminal_state(pane);
 }
 
 }  // namespace

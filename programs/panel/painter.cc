@@ -6,12 +6,15 @@
 #include "emit/dos_text_output.h"
 #include "programs/generate_screen_source.h"
 #include "programs/panel/command.h"
+#include "system/console.h"
 
 namespace panel {
 
 using namespace paint;
 
 volatile std::sig_atomic_t painter_stop_signal = 0;
+volatile std::sig_atomic_t painter_suspend_asked = 0;
+volatile std::sig_atomic_t painter_continued = 0;
 
 namespace {
 
@@ -34,6 +37,17 @@ input painter::wait(drawing redraw) {
   bool stale = true;
   for (;;) {
     if (painter_stop_signal != 0) throw stopped{};
+    if (painter_suspend_asked != 0) {
+      painter_suspend_asked = 0;
+      view_.suspend();
+      stop_as_asked();
+      painter_continued = 1;
+    }
+    if (painter_continued != 0) {
+      painter_continued = 0;
+      view_.resume();
+      stale = true;
+    }
     bool fits = view_.big_enough();
     if (stale) {
       if (fits) redraw(); else view_.show_too_small();
@@ -139,24 +153,64 @@ void painter::show_findings() {
   state_.message = chosen.text;
 }
 
-void painter::save() {
+action painter::ask_about_disk(const std::string& what) {
+  state_.message = what + " (" + key_hint(mode::on_disk, ", ") + ")";
+  for (;;) {
+    std::optional<action> answer = meaning(mode::on_disk, wait_here());
+    if (answer == action::overwrite || answer == action::reload || answer == action::cancel) {
+      state_.message.clear();
+      return *answer;
+    }
+  }
+}
+
+bool painter::save() {
+  state_.message = refusal_to_save(files_, doc_);
+  if (!state_.message.empty()) return false;
+  // Another program's change on disk is written over only when the user
+  // says so, and asked about again if it changes once more meanwhile.
+  for (std::vector<changed_file> changed; !(changed = changed_on_disk(files_, doc_)).empty();) {
+    action answer = ask_about_disk(describe_changes(files_, changed));
+    if (answer == action::reload) {
+      reload();
+      return false;
+    }
+    if (answer != action::overwrite) {
+      state_.message = "Not saved.";
+      return false;
+    }
+    write_over(files_, changed);
+  }
   if (!files_.saved_once && !files_.changes_on_save.empty() &&
       !ask("Save anyway? The opened files keep their old content as ~ backups.",
            &files_.changes_on_save)) {
     state_.message = "Not saved.";
-    return;
+    return false;
   }
   bool saved;
   state_.message = save_painted_files(files_, doc_, saved);
   if (saved) doc_.mark_saved();
+  return saved;
+}
+
+void painter::reload() {
+  std::string failed = reload_painted_files(files_);
+  if (!failed.empty()) {
+    state_.message = failed;
+    return;
+  }
+  doc_ = document(files_.screen, files_.entry_file.present ? &files_.entry : nullptr);
+  anchor_.reset();
+  findings_revision_ = -1;
+  state_.message = "Reloaded " + files_.names.screen +
+                   (files_.entry_file.present ? " and " + files_.names.entry : "") + " from disk.";
 }
 
 void painter::generate() {
   // The generators read the files, so what is on the screen is saved first.
   std::string said;
-  if (doc_.modified() || !files_.screen_existed) {
-    save();
-    if (doc_.modified() || !files_.screen_existed) return;
+  if (doc_.modified() || !files_.screen_file.present) {
+    if (!save()) return;
     said = state_.message;
   }
   for (const output_dialect* dialect : {&pascal_dialect, &c_dialect}) {
@@ -198,7 +252,9 @@ void painter::type(char32_t character) {
 void painter::act(action what) {
   switch (what) {
     case action::help: return show_keys();
-    case action::save: return save();
+    case action::save:
+      save();
+      return;
     case action::palette:
       if (std::optional<unsigned char> byte = choose_glyph()) doc_.type(*byte);
       return;
@@ -284,6 +340,8 @@ void painter::act(action what) {
     case action::close:
     case action::yes:
     case action::no:
+    case action::overwrite:
+    case action::reload:
       return;  // the lists' and questions' own, read where they wait
   }
 }

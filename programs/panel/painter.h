@@ -18,12 +18,17 @@ namespace panel {
 // The signal that asked the painter to end, or 0; set by the program's
 // handler and read while the painter waits for a key.
 extern volatile std::sig_atomic_t painter_stop_signal;
+// Set by the program's handlers when the painter is asked to stop (it gives
+// the terminal back, stops, and takes it again) and when it is continued (it
+// takes the terminal again and redraws), and read while it waits for a key.
+extern volatile std::sig_atomic_t painter_suspend_asked;
+extern volatile std::sig_atomic_t painter_continued;
 
 class painter {
  public:
   painter(painted_files& files, paint::terminal_view& view)
       : files_(files), view_(view),
-        doc_(files.screen, files.entry_existed ? &files.entry : nullptr) {
+        doc_(files.screen, files.entry_file.present ? &files.entry : nullptr) {
     state_.name = files.names.stem;
   }
 
@@ -49,7 +54,10 @@ class painter {
   void show_findings();
   std::optional<unsigned char> choose_glyph();
   void show_keys();
-  void save();
+  paint::action ask_about_disk(const std::string& what);
+  // Saves, asking first where that is needed; whether the document was saved.
+  bool save();
+  void reload();
   void generate();
   void act(paint::action what);
   void arrow(paint::direction way);
