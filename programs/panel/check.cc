@@ -37,7 +37,9 @@ command_runner declare_check(CLI::App& app) {
       }
       std::vector<inspect::finding> findings = check_drawing(*drawing, settings->checks);
       if (!write_output(findings_text(findings), "check")) return exit_usage;
-      if (inspect::has_warning(findings) && status == exit_ok) status = exit_failed;
+      // An entry file that could not be read was a warning too.
+      bool warned = drawing->entry_unread || inspect::has_warning(findings);
+      if (warned && status == exit_ok) status = exit_failed;
     }
     return status;
   };

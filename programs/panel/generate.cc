@@ -193,7 +193,9 @@ int generate(const generate_options& options) {
 
   int status;
   std::unique_ptr<opened_drawing> drawing =
-      open_drawing(files, {.encoding = encoding_named(options.input)}, status);
+      open_drawing(files,
+                   {.encoding = encoding_named(options.input), .unreadable_entry_is_error = true},
+                   status);
   if (!drawing) return status;
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;
