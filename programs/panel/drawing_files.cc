@@ -96,6 +96,13 @@ std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const op
   return drawing;
 }
 
+std::string drawing_files_help() {
+  return "\nNAME.scr and NAME.ent may be FIFOs: each is given at most " +
+         std::to_string(fifo_writer_wait_seconds) +
+         " seconds to get a writer. An entry file that is there but cannot be read is "
+         "an error for generate and paint, a warning for check and show.";
+}
+
 std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,
                                             const inspect::check_options& options) {
   return inspect::run_checks(drawing.screen.drawing(), drawing.entry_drawing(),

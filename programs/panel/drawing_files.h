@@ -60,6 +60,10 @@ struct open_options {
 std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const open_options& options,
                                              int& status);
 
+// What the help of each command that reads a drawing says of its files:
+// an entry file that is there must be readable, and a FIFO waits only so long.
+std::string drawing_files_help();
+
 // The checks' findings for the drawing.
 std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,
                                             const inspect::check_options& options);
