@@ -67,15 +67,15 @@ class chained_source final : public byte_source {
 
 // Reads `source` until `limit` bytes are read or it ends; `ended` says which.
 std::string read_start(byte_source& source, std::size_t limit, bool& ended) {
-  std::string bytes(limit, '\0');
-  std::size_t filled = 0;
+  // Grown as the bytes come, since a screen is about 2 KB of the limit.
+  std::string bytes;
+  char block[16 * 1024];
   ended = false;
-  while (filled < limit && !ended) {
-    std::size_t count = source.read(bytes.data() + filled, limit - filled);
-    filled += count;
+  while (bytes.size() < limit && !ended) {
+    std::size_t count = source.read(block, std::min(sizeof block, limit - bytes.size()));
+    bytes.append(block, count);
     ended = count == 0;
   }
-  bytes.resize(filled);
   return bytes;
 }
 

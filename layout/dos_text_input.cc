@@ -29,7 +29,14 @@ std::string_view dos_text_input::next_piece() {
   for (;;) {
     if (position_ == filled_ && !refill()) return {};
     if (buffer_[position_] == carriage_return) {
-      skip_carriage_returns();
+      // Most carriage returns stand alone, before a line feed.
+      bool alone = position_ + 1 < filled_ && buffer_[position_ + 1] != carriage_return;
+      if (alone && returns_in_a_row_ < carriage_return_limit) {
+        ++position_;
+        ++returns_in_a_row_;
+      } else {
+        skip_carriage_returns();
+      }
       continue;
     }
     returns_in_a_row_ = 0;
