@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace inspect {
@@ -25,6 +26,7 @@ enum class check_id {
   long_line,
   past_row_25,
   after_ctrl_z,
+  cr_run,
   zero_byte,
   utf8,
   control_byte,
@@ -45,7 +47,17 @@ struct check_example {
   std::string_view stem;                  // the name given to panel check
   std::string_view screen;                // the bytes of stem.scr
   std::optional<std::string_view> entry = std::nullopt;  // stem.ent; none: no entry file
+  // For a drawing too long to spell out: stem.scr goes on after `screen`
+  // with this many carriage returns and then `screen_rest`.
+  std::size_t carriage_returns = 0;
+  std::string_view screen_rest = {};
 };
+
+// The bytes of the example's stem.scr.
+inline std::string example_screen(const check_example& example) {
+  return std::string(example.screen) + std::string(example.carriage_returns, '\r') +
+         std::string(example.screen_rest);
+}
 
 // One check.
 struct check_info {
@@ -97,6 +109,12 @@ inline constexpr check_info table[] = {
      "in either file, text stands after the first Ctrl-Z, which the loader reached before 25 "
      "rows were complete",
      uncured, changed, {"form", "Name:\r\n\x1a\r\nAge:\r\n"}},
+    // 1 MiB is layout/'s carriage_return_limit, which file_checks.cc holds
+    // the texts to.
+    {check_id::cr_run, "cr-run", warning, any,
+     "in either file, more than 1 MiB (1048576) of carriage returns stand in a row: the loader "
+     "stops at the first one past that many, so nothing after them is read",
+     uncured, changed, {"form", "Name:\r\n", std::nullopt, 1024 * 1024 + 1, "Age:\r\n"}},
     {check_id::zero_byte, "zero-byte", warning, any,
      "in either file, a zero byte lands in a row's cells: it ends the row's text there, so what "
      "follows it on the row is never seen",

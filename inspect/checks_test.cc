@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                    numbered_lines(25) + "\r\n\t \x1a" + "after the end", std::nullopt, {}},
         check_case{"after_ctrl_z", "a\r\n\x1a\r\nb\r\n", std::nullopt,
                    {"form.scr:2:1 warning after-ctrl-z"}},
+        check_case{"cr_run_in_the_entry_file", "x\n",
+                   "x\n" + std::string(carriage_return_limit + 1, '\r') + "\n  99\n",
+                   // The field after the run is never read.
+                   {"form.ent note no-fields", "form.ent:2:1048577 warning cr-run"}},
+        check_case{"a_run_as_long_as_the_limit_is_fine",
+                   "a\n" + std::string(carriage_return_limit, '\r') + "b\n", std::nullopt, {}},
         check_case{"blanks_after_ctrl_z_are_fine", "a\r\n\x1a\r\n \t\x1a\n", std::nullopt, {}},
         check_case{"zero_byte_once_per_row", std::string("ab\0c\0d\n\0\n", 9), std::nullopt,
                    {"form.scr:1:3 warning zero-byte", "form.scr:2:1 warning zero-byte"}},
@@ -193,7 +199,7 @@ TEST(checks, a_name_gives_its_check_and_nothing_else_gives_one) {
     EXPECT_EQ(inspect::check_named(c.name), c.id) << c.name;
     EXPECT_EQ(&inspect::info(c.id), &c) << c.name;
   }
-  EXPECT_EQ(names.size(), 16u);
+  EXPECT_EQ(names.size(), 17u);
   for (std::string_view bad : {"long-lines", "Long-line", "long_line", "", "long-line "})
     EXPECT_EQ(inspect::check_named(bad), std::nullopt) << bad;
 }
@@ -224,9 +230,10 @@ std::vector<finding> findings_of(const inspect::check_info& check, std::string_v
 TEST(checks, saving_changes_the_findings_that_the_table_says_it_changes) {
   for (const inspect::check_info& check : inspect::all_checks()) {
     const inspect::check_example& example = check.example;
-    std::vector<finding> before = findings_of(check, example.screen, example.entry);
+    std::string drawn = inspect::example_screen(example);
+    std::vector<finding> before = findings_of(check, drawn, example.entry);
     ASSERT_FALSE(before.empty()) << check.name;
-    std::string screen = saved(example.screen);
+    std::string screen = saved(drawn);
     std::optional<std::string> entry;
     if (example.entry) entry = saved(*example.entry);
     std::vector<finding> after = findings_of(check, screen, entry);

@@ -1,6 +1,8 @@
 #include "inspect/drawing_input.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "charset/cp437.h"
 #include "charset/utf8_input.h"
@@ -44,36 +46,189 @@ std::string conversion_error(const cp437::utf8_conversion& c, std::string_view c
 
 }  // namespace
 
+namespace {
+
+// Serves the bytes of `front`, then those of `rest`.
+class chained_source final : public byte_source {
+ public:
+  chained_source(std::string_view front, byte_source& rest) : front_(front), rest_(rest) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    if (front_.empty()) return rest_.read(buffer, size);
+    std::size_t count = std::min(size, front_.size());
+    std::memcpy(buffer, front_.data(), count);
+    front_.remove_prefix(count);
+    return count;
+  }
+
+ private:
+  std::string_view front_;
+  byte_source& rest_;
+};
+
+// Reads `source` until `limit` bytes are read or it ends; `ended` says which.
+std::string read_start(byte_source& source, std::size_t limit, bool& ended) {
+  // Grown as the bytes come, since a screen is about 2 KB of the limit.
+  std::string bytes;
+  char block[16 * 1024];
+  ended = false;
+  while (bytes.size() < limit && !ended) {
+    std::size_t count = source.read(block, std::min(sizeof block, limit - bytes.size()));
+    bytes.append(block, count);
+    ended = count == 0;
+  }
+  return bytes;
+}
+
+// Turns the UTF-8 text of a source into code page 437 as it is read, no
+// further than the reader asks, and keeps where the bytes made came from and
+// where the line feeds passed stand in the saved file. Stops at the first
+// character that code page 437 cannot hold, with the problem in `failure`.
+class utf8_source final : public byte_source {
+ public:
+  utf8_source(byte_source& source, origin_map& origins, std::vector<std::uint64_t>& line_feeds)
+      : source_(source), origins_(origins), line_feeds_(line_feeds) {}
+
+  std::size_t read(char* buffer, std::size_t size) override;
+
+  // Set when a character stopped the conversion; `at` is its offset in the
+  // saved file.
+  cp437::utf8_conversion failure;
+  std::string failed_character;  // its UTF-8 bytes, as far as they go
+  bool failed() const { return failure.failed != cp437::utf8_conversion::problem::none; }
+
+ private:
+  // Whether `count` bytes are at hand from the position, reading more when not.
+  bool have(std::size_t count);
+  void fail(cp437::utf8_conversion::problem problem, std::size_t length);
+
+  byte_source& source_;
+  origin_map& origins_;
+  std::vector<std::uint64_t>& line_feeds_;
+  char input_[64 * 1024];
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  bool source_ended_ = false;
+  bool started_ = false;
+  std::uint64_t input_offset_ = 0;  // the saved offset of input_[0]
+  std::uint64_t made_ = 0;          // the bytes handed out so far
+};
+
+bool utf8_source::have(std::size_t count) {
+  while (end_ - start_ < count && !source_ended_) {
+    if (start_ > 0) {
+      std::memmove(input_, input_ + start_, end_ - start_);
+      input_offset_ += start_;
+      end_ -= start_;
+      start_ = 0;
+    }
+    std::size_t got = source_.read(input_ + end_, sizeof input_ - end_);
+    source_ended_ = got == 0;
+    end_ += got;
+  }
+  return end_ - start_ >= count;
+}
+
+void utf8_source::fail(cp437::utf8_conversion::problem problem, std::size_t length) {
+  failure.failed = problem;
+  failure.at = static_cast<std::size_t>(input_offset_ + start_);
+  failed_character.assign(input_ + start_, std::min(length, end_ - start_));
+}
+
+std::size_t utf8_source::read(char* buffer, std::size_t size) {
+  using problem = cp437::utf8_conversion::problem;
+  if (!started_) {
+    started_ = true;
+    // A byte-order mark makes no byte.
+    if (have(3) && std::string_view(input_, 3) == "\xEF\xBB\xBF") {
+      start_ = 3;
+      origins_.step(0, 3);
+    }
+  }
+  std::size_t count = 0;
+  while (count < size && !failed() && have(1)) {
+    const char* from = input_ + start_;
+    std::size_t available = end_ - start_;
+    if (static_cast<unsigned char>(*from) < 0x80) {
+      // ASCII, most of any drawing, stands for itself: copied a run at a time.
+      std::size_t run = 0;
+      std::size_t most = std::min(available, size - count);
+      while (run < most && static_cast<unsigned char>(from[run]) < 0x80) ++run;
+      std::memcpy(buffer + count, from, run);
+      for (const char* lf = from; (lf = static_cast<const char*>(std::memchr(lf, '\n', from + run - lf)));
+           ++lf)
+        line_feeds_.push_back(input_offset_ + start_ + static_cast<std::uint64_t>(lf - from));
+      start_ += run;
+      count += run;
+      continue;
+    }
+    std::size_t length = cp437::utf8_length(static_cast<unsigned char>(*from));
+    cp437::utf8_char c{0, 0};
+    if (length != 0 && have(length)) c = cp437::decode_utf8(std::string_view(input_ + start_, length));
+    if (c.length == 0) {
+      fail(problem::invalid, length == 0 ? 1 : length);
+      break;
+    }
+    int byte = cp437::byte_for(c.code_point);
+    failure.code_point = c.code_point;
+    if (byte < 0) {
+      fail(problem::no_glyph, length);
+      break;
+    }
+    if (!layout_can_hold(static_cast<unsigned char>(byte))) {
+      failure.byte = static_cast<unsigned char>(byte);
+      fail(problem::reserved, length);
+      break;
+    }
+    buffer[count++] = static_cast<char>(byte);
+    start_ += length;
+    origins_.step(made_ + count, input_offset_ + start_);
+  }
+  made_ += count;
+  return count;
+}
+
+}  // namespace
+
+std::uint64_t origin_map::saved_offset(std::uint64_t made) const {
+  auto after = std::upper_bound(steps_.begin(), steps_.end(), made,
+                                [](std::uint64_t at, const origin& o) { return at < o.made; });
+  const origin& from = *(after - 1);
+  return from.saved + (made - from.made);
+}
+
 file_position drawing_input::saved_position(file_position where) const {
   if (!from_utf8) return where;
   const std::vector<std::uint64_t>& line_feeds = loaded.line_feeds;
   std::uint64_t line_start = where.line < 2 ? 0 : line_feeds[where.line - 2] + 1;
-  std::uint64_t offset = line_start + where.column - 1;
-  std::uint64_t origin = offset < origins.size() ? origins[offset] : saved.head.size();
-  return saved.position_of(origin);
+  return saved.position_of(origins.saved_offset(line_start + where.column - 1));
 }
 
 bool load_drawing_input(drawing_input& input, const std::string& name, byte_source& source,
                        input_encoding encoding) {
   input.saved.name = name;
-  load_layout_file(input.saved, source);
-  // Past the read limit head is cut, perhaps within a character, which
-  // says nothing against the file and is left out of the conversion.
-  std::string_view bytes = input.saved.head;
-  if (!input.saved.whole) bytes.remove_suffix(cp437::cut_utf8_tail(bytes));
+  // The first bytes decide how the file is read; past the read limit they
+  // may end within a character, which says nothing against the file.
+  bool ended;
+  std::string start = read_start(source, read_limit, ended);
+  std::string_view judged = start;
+  if (!ended) judged.remove_suffix(cp437::cut_utf8_tail(judged));
   input.from_utf8 = encoding == input_encoding::utf8 ||
-                    (encoding == input_encoding::automatic && cp437::is_utf8_text(bytes));
-  if (!input.from_utf8) return true;
-  cp437::utf8_conversion converted = cp437::from_utf8(bytes, layout_can_hold, &input.origins);
-  if (converted.failed != cp437::utf8_conversion::problem::none) {
-    std::string_view rest = bytes.substr(converted.at);
-    input.error = conversion_error(converted, rest.substr(0, cp437::decode_utf8(rest).length));
-    input.error_position = input.saved.position_of(converted.at);
-    return false;
+                    (encoding == input_encoding::automatic && cp437::is_utf8_text(judged));
+  chained_source whole(start, source);
+  if (!input.from_utf8) {
+    load_layout_file(input.saved, whole);
+    return true;
   }
   input.loaded.name = name;
-  memory_byte_source converted_source(converted.bytes);
-  load_layout_file(input.loaded, converted_source);
+  utf8_source converted(whole, input.origins, input.saved.line_feeds);
+  load_layout_file(input.loaded, converted);
+  input.saved.head = std::move(start);
+  input.saved.whole = ended;
+  if (converted.failed()) {
+    input.error = conversion_error(converted.failure, converted.failed_character);
+    input.error_position = input.saved.position_of(converted.failure.at);
+    return false;
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,32 @@ namespace inspect {
 
 enum class input_encoding { automatic, cp437, utf8 };
 
+// Where the bytes made from a UTF-8 file stood in it. Characters of one byte
+// keep the distance between the two; each of more moves it, so one step for
+// each such character says where every byte came from.
+class origin_map {
+ public:
+  // The offset in the saved file of the byte made at `made`.
+  std::uint64_t saved_offset(std::uint64_t made) const;
+  // From the byte made at `made` on, bytes come one for one from `saved` on.
+  void step(std::uint64_t made, std::uint64_t saved) { steps_.push_back({made, saved}); }
+
+ private:
+  struct origin {
+    std::uint64_t made;
+    std::uint64_t saved;
+  };
+  std::vector<origin> steps_{{0, 0}};
+};
+
 struct drawing_input {
   layout_file saved;   // the file as saved, loaded as code page 437
   layout_file loaded;  // what the drawing is: `saved` itself, or its conversion
   bool from_utf8 = false;
-  // For UTF-8 input: where in the saved file each byte of loaded.head stood.
-  std::vector<std::size_t> origins;
+  // For UTF-8 input: where in the saved file each byte of `loaded` stood.
+  // Then `saved` is not loaded: it holds the first bytes of the file and the
+  // line feeds that the conversion went past, for the places in it.
+  origin_map origins;
   std::string error;  // empty, or why the UTF-8 could not be turned into code page 437
   file_position error_position{0, 0};
 
@@ -29,8 +50,10 @@ struct drawing_input {
 };
 
 // Loads the file `name` from `source` into `input`: as code page 437, or as
-// UTF-8 when `encoding` says so or, when automatic, when the file is UTF-8
-// text. Returns false, with `error` set, when a character has no place in a
+// UTF-8 when `encoding` says so or, when automatic, when the file's first
+// read_limit bytes are UTF-8 text. UTF-8 is turned into code page 437 as it
+// is read, as far as the loader and the checks read it, however far that is.
+// Returns false, with `error` set, when a character there has no place in a
 // code page 437 drawing.
 bool load_drawing_input(drawing_input& input, const std::string& name, byte_source& source,
                        input_encoding encoding);

@@ -5,6 +5,7 @@
 #include "charset/cp437.h"
 #include "charset/utf8_input.h"
 #include "inspect/finding_list.h"
+#include "layout/dos_text_input.h"
 
 namespace inspect {
 
@@ -51,6 +52,11 @@ void check_unread_text(finding_list& list, layout_part part, const layout_file& 
              first_text(file.head, record.end_offset() + 1, false) != no_offset) {
     list.add(part, file, record.end_offset(), check_id::after_ctrl_z,
              "this Ctrl-Z ends the file, so the text after it is never read; remove the Ctrl-Z");
+  } else if (record.end() == load_end::carriage_returns) {
+    static_assert(carriage_return_limit == 1024 * 1024, "the texts of cr-run say 1 MiB");
+    list.add(part, file, record.end_offset(), check_id::cr_run,
+             "more than 1 MiB of carriage returns in a row: reading stops here, so nothing "
+             "after them is read; remove the carriage returns");
   }
 }
 

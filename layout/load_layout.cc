@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "layout/dos_text_input.h"
 
 namespace {
 constexpr char line_feed = 0x0A;
@@ -84,8 +83,10 @@ void load_observed(layout_grid& grid, byte_source& source, observer_type& observ
       piece.remove_prefix(length);
     }
   }
-  observer.stopped(input.ended_by_ctrl_z() ? load_end::ctrl_z : load_end::end_of_input,
-                   input.end_offset());
+  load_end why = input.ended_by_ctrl_z()             ? load_end::ctrl_z
+                 : input.ended_by_carriage_returns() ? load_end::carriage_returns
+                                                     : load_end::end_of_input;
+  observer.stopped(why, input.end_offset());
 }
 
 }  // namespace

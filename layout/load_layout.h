@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "layout/byte_source.h"
+#include "layout/dos_text_input.h"
 #include "layout/layout_grid.h"
 
 // Why loading stopped.
@@ -12,6 +13,9 @@ enum class load_end {
   rows_complete,  // the 25th row was complete; the byte at the offset is not stored
   ctrl_z,         // a Ctrl-Z stood at the offset
   end_of_input,   // the source ended; the offset is the number of bytes it gave
+  // More than carriage_return_limit carriage returns stood in a row; the
+  // offset is that of the first one past the limit, where reading stopped.
+  carriage_returns,
 };
 
 // Told by load_layout where every byte of the source went. Offsets count
@@ -38,7 +42,8 @@ class load_observer {
 // Loads `grid`, which must be fresh (all zeros), from `source` until 25 rows
 // are complete or the input ends. Lines longer than 80 columns wrap onto the
 // next row; tabs advance to the next multiple of 8; nothing after the 25th
-// row is read. Read errors count as the end of the input.
+// row is read, nor anything after a run of carriage returns longer than
+// carriage_return_limit. Read errors count as the end of the input.
 void load_layout(layout_grid& grid, byte_source& source);
 
 // Loads as above and tells `observer` where every byte went.

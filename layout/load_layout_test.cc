@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -119,6 +120,85 @@ TEST(loader, read_error_counts_as_end_of_input) {
   layout_grid grid;
   load_layout(grid, source);
   expect_rows(grid, {});
+}
+
+// Gives carriage returns without end, counting the reads and the bytes.
+class endless_returns_source final : public byte_source {
+ public:
+  std::size_t read(char* buffer, std::size_t size) override {
+    std::fill(buffer, buffer + size, '\r');
+    ++reads;
+    taken += size;
+    return size;
+  }
+  std::size_t reads = 0;
+  std::size_t taken = 0;
+};
+
+// Keeps only how loading stopped.
+class end_observer final : public load_observer {
+ public:
+  void stored(int, int, std::uint64_t, std::size_t) override {}
+  void tabbed(int, int, int, std::uint64_t) override {}
+  void line_ended(int, std::uint64_t) override {}
+  void wrapped(int, std::uint64_t) override {}
+  void stopped(load_end how, std::uint64_t at) override {
+    why = how;
+    offset = at;
+  }
+  load_end why = load_end::rows_complete;
+  std::uint64_t offset = 0;
+};
+
+TEST(loader, endless_carriage_returns_end_at_the_limit_in_few_reads) {
+  endless_returns_source source;
+  end_observer observer;
+  layout_grid grid;
+  load_layout(grid, source, observer);
+  EXPECT_EQ(observer.why, load_end::carriage_returns);
+  EXPECT_EQ(observer.offset, carriage_return_limit);
+  EXPECT_LT(source.taken, carriage_return_limit + 128 * 1024);
+  // Big blocks while the run goes on: not a read for every 4 KiB.
+  EXPECT_LT(source.reads, carriage_return_limit / 16384);
+}
+
+// A run of carriage returns as long as the limit is stepped over, however
+// the reads cut it; one more ends the input there, and what follows is never
+// stored.
+TEST(loader, a_run_up_to_the_limit_is_read_over_and_one_more_ends_it) {
+  for (std::size_t chunk : {std::size_t{4093}, std::size_t{70000}, SIZE_MAX}) {
+    SCOPED_TRACE("reads of " + std::to_string(chunk));
+    std::string within = "a\n" + std::string(carriage_return_limit, '\r') + "b\r\n";
+    memory_byte_source whole(within, chunk);
+    end_observer observer;
+    layout_grid grid;
+    load_layout(grid, whole, observer);
+    expect_rows(grid, {{1, "a"}, {2, "b"}});
+    EXPECT_EQ(observer.why, load_end::end_of_input);
+    EXPECT_EQ(observer.offset, within.size());
+
+    std::string past = "a\n" + std::string(carriage_return_limit + 1, '\r') + "b\r\n";
+    memory_byte_source cut(past, chunk);
+    layout_grid cut_grid;
+    load_layout(cut_grid, cut, observer);
+    expect_rows(cut_grid, {{1, "a"}});
+    EXPECT_EQ(observer.why, load_end::carriage_returns);
+    EXPECT_EQ(observer.offset, 2 + carriage_return_limit);
+  }
+}
+
+// Each byte that counts starts the run afresh, and a Ctrl-Z past the limit
+// is never reached.
+TEST(loader, the_limit_counts_returns_in_a_row_only) {
+  std::string half(carriage_return_limit / 2 + 1, '\r');
+  std::string text = half + "a" + half + "b" + half + "\n" + half + "c";
+  expect_rows(grid_from(text), {{1, "ab"}, {2, "c"}});
+  std::string too_long = "a" + std::string(carriage_return_limit + 1, '\r') + "\x1a";
+  memory_byte_source source(too_long);
+  end_observer observer;
+  layout_grid grid;
+  load_layout(grid, source, observer);
+  EXPECT_EQ(observer.why, load_end::carriage_returns);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,8 +34,62 @@ int open_file(const char* path, int flags, int mode) {
   return fd;
 }
 
+namespace {
+
+// Whether a program has the FIFO `fd` open for writing: a non-blocking look
+// that takes no byte from it. A FIFO has no writer only when it also holds
+// no bytes.
+bool fifo_has_writer(int fd) {
+#ifdef __linux__
+  int scratch[2];
+  if (::pipe2(scratch, O_CLOEXEC) != 0) return false;
+  // Copies a byte it holds, finds its end (0) without a writer, and would
+  // wait (EAGAIN) with one.
+  ssize_t copied = ::tee(fd, scratch[1], 1, SPLICE_F_NONBLOCK);
+  bool writer = copied > 0 || (copied < 0 && errno == EAGAIN);
+  ::close(scratch[0]);
+  ::close(scratch[1]);
+  return writer;
+#else
+  // Nothing tells without taking a byte: a FIFO silent so long counts as
+  // having none.
+  (void)fd;
+  return false;
+#endif
+}
+
+// Waits at most fifo_writer_wait_seconds for the FIFO `fd`, opened without
+// waiting, to get a writer; false when none came. A writer that sends bytes
+// or closes it ends the wait at once; one that opens it and stays silent is
+// found when the time is up.
+bool wait_for_writer(int fd) {
+  struct timespec start;
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    long long waited_ms = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+    long long left_ms = fifo_writer_wait_seconds * 1000LL - waited_ms;
+    if (left_ms <= 0) return fifo_has_writer(fd);
+    struct pollfd watched = {fd, POLLIN, 0};
+    int ready = ::poll(&watched, 1, static_cast<int>(left_ms));
+    // Bytes, or a writer that has been and gone (POLLHUP), which a FIFO
+    // opened here without a writer does not report until one came.
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return true;  // cannot tell: read as usual
+  }
+}
+
+}  // namespace
+
 int open_for_reading(const char* path) {
-  int fd = open_file(path, O_RDONLY);
+  reading_kind kind;
+  return open_for_reading(path, kind);
+}
+
+int open_for_reading(const char* path, reading_kind& kind) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer for as long as it takes.
+  int fd = open_file(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return -1;
   // A directory opens for reading but holds no text; treat it as missing,
   // and let errno say why.
@@ -41,6 +97,18 @@ int open_for_reading(const char* path) {
   bool known = ::fstat(fd, &status) == 0;
   if (!known || S_ISDIR(status.st_mode)) {
     int error = known ? EISDIR : errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  kind = S_ISREG(status.st_mode)    ? reading_kind::file
+         : S_ISFIFO(status.st_mode) ? reading_kind::fifo
+                                    : reading_kind::other;
+  if (kind == reading_kind::fifo && !wait_for_writer(fd)) kind = reading_kind::fifo_without_writer;
+  // From here reads wait for bytes, as they would have.
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    int error = errno;
     ::close(fd);
     errno = error;
     return -1;

@@ -50,8 +50,25 @@ bool standard_output_is_terminal();
 // ---- Files ---------------------------------------------------------------------
 
 // Opens `path` for reading; -1 when it cannot be opened or is a directory,
-// with errno set (EISDIR for a directory).
+// with errno set (EISDIR for a directory). A FIFO is opened without waiting
+// for a program to open it for writing, and then given at most
+// fifo_writer_wait_seconds for one, so that none never holds up the run; with
+// none, reading it finds its end at once.
 int open_for_reading(const char* path);
+
+// How long open_for_reading gives a FIFO to get a writer.
+inline constexpr int fifo_writer_wait_seconds = 5;
+
+// What open_for_reading opened.
+enum class reading_kind {
+  file,                 // a regular file
+  fifo,                 // a FIFO with a writer, or one that has been and gone
+  fifo_without_writer,  // a FIFO that no program opened for writing in time
+  other,                // a device or anything else that is not a file
+};
+
+// As above, telling in `kind` what was opened.
+int open_for_reading(const char* path, reading_kind& kind);
 
 // open(2) with O_RDONLY or O_WRONLY and O_CREAT, O_EXCL and O_TRUNC: never
 // inherited by other programs, in binary mode, and tried again when a signal

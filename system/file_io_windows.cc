@@ -187,6 +187,19 @@ int open_file(const char* path, int flags, int) {
   return fd;
 }
 
+int open_for_reading(const char* path, reading_kind& kind) {
+  int fd = open_for_reading(path);
+  if (fd < 0) return -1;
+  // Windows has no FIFOs among its files; a named pipe or a device such as
+  // CON opens as a handle of its own type.
+  HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  DWORD type = handle == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : ::GetFileType(handle);
+  kind = type == FILE_TYPE_DISK ? reading_kind::file
+         : type == FILE_TYPE_PIPE ? reading_kind::fifo
+                                  : reading_kind::other;
+  return fd;
+}
+
 int open_for_reading(const char* path) {
   // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS, so it
   // counts as missing; errno says why, as on POSIX.

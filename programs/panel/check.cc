@@ -24,8 +24,10 @@ command_runner declare_check(CLI::App& app) {
       ->required();
   declare_check_options(app, settings->checks);
   app.footer(
-      "Exit status: 0 when no warning was found (notes do not count), 1 when one was, 2 for a "
-      "usage error or a screen file that cannot be opened.");
+      "Exit status: 0 when no warning was found (notes do not count), 1 when one was (an entry "
+      "file that cannot be read is one), 2 for a "
+      "usage error or a screen file that cannot be opened." +
+      drawing_files_help());
   return [settings]() {
     int status = exit_ok;
     for (const std::string& name : settings->names) {
@@ -37,7 +39,9 @@ command_runner declare_check(CLI::App& app) {
       }
       std::vector<inspect::finding> findings = check_drawing(*drawing, settings->checks);
       if (!write_output(findings_text(findings), "check")) return exit_usage;
-      if (inspect::has_warning(findings) && status == exit_ok) status = exit_failed;
+      // An entry file that could not be read was a warning too.
+      bool warned = drawing->entry_unread || inspect::has_warning(findings);
+      if (warned && status == exit_ok) status = exit_failed;
     }
     return status;
   };

@@ -1,6 +1,5 @@
 #include "programs/panel/diagnostics.h"
 
-#include <cstring>
 #include <iostream>
 
 #include "programs/exit_status.h"
@@ -16,9 +15,8 @@ int report_error(std::string_view where, std::string_view text) {
   return exit_failed;
 }
 
-int report_cannot_open(std::string_view file, std::string_view kind, int error_number) {
-  report_error(file, "cannot open the " + std::string(kind) + " file: " + std::strerror(error_number));
-  return exit_usage;
+void report_warning(std::string_view where, std::string_view text) {
+  std::cerr << where << ": warning: " << text << "\n";
 }
 
 int report_usage_error(std::string_view command, std::string_view text) {

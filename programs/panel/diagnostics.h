@@ -17,10 +17,8 @@ std::string place_in(std::string_view file, inspect::file_position at);
 // Writes WHERE: error: TEXT; returns exit_failed.
 int report_error(std::string_view where, std::string_view text);
 
-// A file named on the command line that cannot be opened: FILE: error:
-// cannot open the KIND file: REASON, the system's reason for `error_number`.
-// Returns exit_usage, as every command does then: nothing was done.
-int report_cannot_open(std::string_view file, std::string_view kind, int error_number);
+// Writes WHERE: warning: TEXT, for a problem the command goes on after.
+void report_warning(std::string_view where, std::string_view text);
 
 // A usage error: COMMAND: TEXT; see 'COMMAND --help'. Returns exit_usage.
 int report_usage_error(std::string_view command, std::string_view text);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "programs/exit_status.h"
 #include "programs/panel/diagnostics.h"
@@ -22,12 +23,33 @@ bool load(inspect::drawing_input& input, const std::string& name, int fd,
   return false;
 }
 
-// Opens `name` for reading into `fd`. False when it cannot be opened, except
-// for editing a file that does not exist yet: then `existed` is false.
-bool open_one(const std::string& name, bool for_editing, int& fd, bool& existed) {
-  fd = open_for_reading(name.c_str());
+// Why a file opened as `kind` cannot be read as a drawing; empty when it can.
+std::string unreadable_kind(reading_kind kind) {
+  if (kind == reading_kind::fifo_without_writer)
+    return "no program opened the FIFO for writing within " +
+           std::to_string(fifo_writer_wait_seconds) + " seconds";
+  if (kind == reading_kind::other) return "it is not a regular file or a FIFO";
+  return "";
+}
+
+// Opens `name` for reading into `fd`. False, with `reason` set, when it
+// cannot be opened, except for a file that does not exist: then `existed` is
+// false, and it is no failure when `missing_is_fine`. A device is refused
+// only when `only_files`.
+bool open_one(const std::string& name, bool missing_is_fine, bool only_files, int& fd,
+              bool& existed, std::string& reason) {
+  reading_kind kind = reading_kind::file;
+  fd = open_for_reading(name.c_str(), kind);
   existed = fd >= 0 || errno != ENOENT;
-  return fd >= 0 || (for_editing && !existed);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return !existed && missing_is_fine;
+  }
+  reason = unreadable_kind(only_files || kind != reading_kind::other ? kind : reading_kind::file);
+  if (reason.empty()) return true;
+  close_file(fd);
+  fd = -1;
+  return false;
 }
 
 }  // namespace
@@ -42,15 +64,23 @@ std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const op
   auto drawing = std::make_unique<opened_drawing>();
   drawing->names = names;
   status = exit_usage;
-  if (!open_one(names.screen, options.for_editing, drawing->screen_fd, drawing->screen_existed)) {
-    report_cannot_open(names.screen, "screen", errno);
+  std::string reason;
+  if (!open_one(names.screen, options.for_editing, false, drawing->screen_fd,
+                drawing->screen_existed, reason)) {
+    report_error(names.screen, "cannot open the screen file: " + reason);
     return nullptr;
   }
-  bool entry_opened =
-      open_one(names.entry, options.for_editing, drawing->entry_fd, drawing->entry_existed);
-  if (!entry_opened && options.for_editing) {
-    report_cannot_open(names.entry, "entry", errno);
-    return nullptr;
+  if (!open_one(names.entry, true, true, drawing->entry_fd, drawing->entry_existed, reason)) {
+    if (options.for_editing) {
+      report_error(names.entry, "cannot open the entry file: " + reason);
+      return nullptr;
+    }
+    if (options.unreadable_entry_is_error) {
+      status = report_error(names.entry, "cannot read the entry file: " + reason);
+      return nullptr;
+    }
+    report_warning(names.entry, "cannot read the entry file: " + reason + "; going on without it");
+    drawing->entry_unread = true;
   }
   status = exit_failed;
   // Named even when not loaded, for a painter's file that does not exist yet.
@@ -64,6 +94,13 @@ std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const op
     return nullptr;
   status = exit_ok;
   return drawing;
+}
+
+std::string drawing_files_help() {
+  return "\nNAME.scr and NAME.ent may be FIFOs: each is given at most " +
+         std::to_string(fifo_writer_wait_seconds) +
+         " seconds to get a writer. An entry file that is there but cannot be read is "
+         "an error for generate and paint, a warning for check and show.";
 }
 
 std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,

@@ -30,6 +30,9 @@ class opened_drawing {
   inspect::drawing_input entry;  // loaded when has_entry()
   bool screen_existed = true;    // false: there was no screen file, and it starts empty
   bool entry_existed = false;
+  // An entry file was there but could not be read, which was warned of; the
+  // drawing goes on without one.
+  bool entry_unread = false;
   int screen_fd = -1;
   int entry_fd = -1;
 
@@ -42,14 +45,24 @@ struct open_options {
   // For a drawing to be edited: a file that does not exist starts empty,
   // and one that exists must be readable, the entry file too.
   bool for_editing = false;
+  // An entry file that is there but cannot be read (refused, a folder, a
+  // device, a FIFO that gets no writer): an error that ends the command, or
+  // else a warning, after which the drawing has no entry file.
+  bool unreadable_entry_is_error = false;
 };
 
-// Opens and loads the files `names` (from screen_files_for). An entry file that cannot be opened counts as
-// none, as for the generators. When a file cannot be opened, or its UTF-8
-// has no code page 437 form, says so in the diagnostic form and returns
-// null with `status` set to the command's exit status.
+// Opens and loads the files `names` (from screen_files_for). An entry file
+// that does not exist counts as none, as for the generators; one that is
+// there but cannot be read is as `options` say. When a file cannot be opened
+// (a FIFO without a writer among them), or its UTF-8 has no code page 437
+// form, says so in the diagnostic form and returns null with `status` set to
+// the command's exit status.
 std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const open_options& options,
                                              int& status);
+
+// What the help of each command that reads a drawing says of its files:
+// an entry file that is there must be readable, and a FIFO waits only so long.
+std::string drawing_files_help();
 
 // The checks' findings for the drawing.
 std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,

@@ -206,7 +206,9 @@ int generate(const generate_options& options) {
 
   int status;
   std::unique_ptr<opened_drawing> drawing =
-      open_drawing(files, {.encoding = encoding_named(options.input)}, status);
+      open_drawing(files,
+                   {.encoding = encoding_named(options.input), .unreadable_entry_is_error = true},
+                   status);
   if (!drawing) return status;
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;
@@ -232,7 +234,8 @@ command_runner declare_generate(CLI::App& app) {
       "Writes a Pascal include file or a C header whose procedure paints the screen drawn in NAME.scr\n"
       "cell for cell, with the text escaped, and the fields that NAME.ent marks as comments and as\n"
       "data. Silent on success. Exit status: 0 when the file was written, 1 when it was not, 2 for a\n"
-      "usage error or a screen file that cannot be opened.");
+      "usage error or a screen file that cannot be opened." +
+      drawing_files_help());
   app.add_option("NAME", options->name, "the screen: NAME.scr, and NAME.ent when it exists")
       ->required()
       ->type_name("");

@@ -366,7 +366,7 @@ TEST_F(drawing, every_check_fires_at_its_place_as_the_manual_shows) {
   for (const inspect::check_info& check : inspect::all_checks()) {
     const inspect::check_example& example = check.example;
     std::string stem(example.stem);
-    draw(stem + ".scr", std::string(example.screen));
+    draw(stem + ".scr", inspect::example_screen(example));
     if (example.entry) draw(stem + ".ent", std::string(*example.entry));
     run_result result = panel({"check", stem});
     std::filesystem::remove(folder_ / (stem + ".ent"));

@@ -7,6 +7,7 @@
 #include "paint/keys.h"
 #include "paint/view.h"
 #include "programs/panel/command.h"
+#include "programs/panel/drawing_files.h"
 #include "programs/panel/paint_files.h"
 #include "programs/panel/painter.h"
 #include "system/console.h"
@@ -68,7 +69,8 @@ command_runner declare_paint(CLI::App& app) {
       "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
       "(not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that\n"
       "cannot be read; ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it\n"
-      "gives the terminal back first and then ends by that signal.");
+      "gives the terminal back first and then ends by that signal." +
+      drawing_files_help());
   return [name] { return paint(*name); };
 }
 

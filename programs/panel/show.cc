@@ -59,7 +59,8 @@ command_runner declare_show(CLI::App& app) {
   declare_check_options(app, settings->checks);
   app.footer(
       "After the pictures come the findings of panel check. Exit status: 0 when the pictures "
-      "were shown, 2 for a usage error or a screen file that cannot be opened.");
+      "were shown, 2 for a usage error or a screen file that cannot be opened." +
+      drawing_files_help());
   return [settings]() {
     int status;
     std::unique_ptr<opened_drawing> drawing = open_drawing(screen_files_for(settings->name), {}, status);
