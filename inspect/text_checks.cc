@@ -3,6 +3,7 @@
 #include <string>
 
 #include "charset/cp437.h"
+#include "charset/shown_text.h"
 #include "emit/identifier.h"
 #include "inspect/finding_list.h"
 
@@ -110,12 +111,12 @@ void check_name(finding_list& list, const layout_file& screen, const screen_name
   if (is_identifier(name.stem)) return;
   std::string advice =
       !name.folder.empty() && is_identifier(name.base)
-          ? "run the program from the screen's folder: cd " + std::string(name.folder) +
+          ? "run the program from the screen's folder: cd " + cp437::shown_text(name.folder) +
                 " && panelpas " + std::string(name.base)
           : "give the files a name of letters, digits and underscores that does not start "
             "with a digit";
   list.add_whole(layout_part::screen, screen, check_id::name,
-                 "'" + std::string(name.stem) +
+                 "'" + cp437::shown_text(name.stem) +
                      "' followed by 'Screen' or '_screen' is not a Pascal or C identifier, so the "
                      "generated code does not compile; " + advice);
 }

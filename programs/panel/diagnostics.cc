@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "charset/shown_text.h"
 #include "programs/exit_status.h"
 
 namespace panel {
@@ -12,7 +13,7 @@ std::string place_in(std::string_view file, inspect::file_position at) {
 }
 
 int report_error(std::string_view where, std::string_view text) {
-  std::cerr << where << ": error: " << text << "\n";
+  std::cerr << cp437::shown_text(where) << ": error: " << cp437::shown_text(text) << "\n";
   return exit_failed;
 }
 
@@ -22,7 +23,7 @@ int report_cannot_open(std::string_view file, std::string_view kind, int error_n
 }
 
 int report_usage_error(std::string_view command, std::string_view text) {
-  std::cerr << command << ": " << text << "; see '" << command << " --help'\n";
+  std::cerr << command << ": " << cp437::shown_text(text) << "; see '" << command << " --help'\n";
   return exit_usage;
 }
 
