@@ -4,10 +4,12 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "charset/cp437.h"
 #include "emit/dos_text_output.h"
 #include "emit/identifier.h"
+#include "emit/make_rule.h"
 #include "emit/screen_procedure.h"
 #include "inspect/checks.h"
 #include "layout/data_fields.h"
@@ -77,17 +79,6 @@ int report_findings(const std::vector<inspect::finding>& findings, const opened_
   return warnings;
 }
 
-// A path as a Make rule names it: blanks, # and $ would split or change it.
-std::string make_escaped(std::string_view path) {
-  std::string escaped;
-  for (char c : path) {
-    if (c == ' ' || c == '#') escaped += '\\';
-    if (c == '$') escaped += '$';
-    escaped += c;
-  }
-  return escaped;
-}
-
 // Puts `file` in place at `path`; says why and returns false when it fails.
 bool commit(output_file& file, const std::string& path) {
   bool in_place = file.how() == output_file::method::in_place;
@@ -140,11 +131,26 @@ int write_outputs(const std::string& output, std::string_view code, const std::s
   return exit_ok;
 }
 
-// The Make rule of --depfile: the output depends on the files it was made of.
-std::string make_rule(const std::string& output, const screen_files& files, bool has_entry) {
-  std::string rule = make_escaped(output) + ": " + make_escaped(files.screen);
-  if (has_entry) rule += " " + make_escaped(files.entry);
-  return rule + "\n";
+// The Make rule of --depfile: the output depends on the files it was made
+// of. Empty, after saying why, when a name cannot stand in a rule.
+std::string depfile_rule(const std::string& output, const screen_files& files, bool has_entry) {
+  struct named_file {
+    const char* what;
+    std::string_view name;
+    make_role role;
+  };
+  std::vector<named_file> names = {{"output file", output, make_role::target},
+                                   {"screen file", files.screen, make_role::prerequisite}};
+  if (has_entry) names.push_back({"entry file", files.entry, make_role::prerequisite});
+  std::vector<std::string_view> prerequisites;
+  for (const named_file& file : names) {
+    if (std::string problem = make_name_problem(file.name, file.role); !problem.empty()) {
+      report_error(command_name, "--depfile: the " + std::string(file.what) + "'s name " + problem);
+      return "";
+    }
+    if (file.role == make_role::prerequisite) prerequisites.push_back(file.name);
+  }
+  return make_rule(output, prerequisites);
 }
 
 field_forms forms_named(const std::string& name) {
@@ -202,13 +208,19 @@ int generate(const generate_options& options) {
     return report_error(files.screen, problem + "; name the procedure with --name=IDENT");
   }
 
+  std::string rule;
+  if (!options.depfile.empty()) {
+    rule = depfile_rule(output, files, drawing->has_entry());
+    if (rule.empty()) return exit_failed;
+  }
+
   int warnings = report_findings(check_drawing(*drawing, uncured_only()), *drawing);
   if (options.strict && warnings > 0) {
     return report_error(command_name, std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
                                   ", and --strict makes them errors; nothing was written");
   }
-  return write_outputs(output, generate_code(*drawing, identifier, options), options.depfile,
-                       make_rule(output, files, drawing->has_entry()), *drawing);
+  return write_outputs(output, generate_code(*drawing, identifier, options), options.depfile, rule,
+                       *drawing);
 }
 
 }  // namespace
