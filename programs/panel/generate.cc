@@ -55,6 +55,15 @@ std::string identifier_problem(const std::string& name) {
          "', so it is no identifier (only letters, digits and _)";
 }
 
+// Why a Pascal compiler rejects what the procedure's name makes, or "".
+std::string pascal_problem(const std::string& name, const std::string& fields) {
+  bool field_data = fields == "data" || fields == "both";
+  std::string problem = pascal_name_problem(name, panel_pascal_dialect, field_data);
+  if (problem.empty() || !field_data) return problem;
+  return problem + " (" + std::to_string(longest_pascal_name(panel_pascal_dialect, false)) +
+         " with --fields=comments or none, which declare no field data)";
+}
+
 // Only the checks whose findings escaping does not cure: what goes wrong
 // however the text is written.
 inspect::check_options uncured_only() {
@@ -203,7 +212,9 @@ int generate(const generate_options& options) {
   if (!drawing) return status;
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;
-  if (std::string problem = identifier_problem(identifier); !problem.empty()) {
+  std::string problem = identifier_problem(identifier);
+  if (problem.empty() && options.language == "pascal") problem = pascal_problem(identifier, options.fields);
+  if (!problem.empty()) {
     if (!options.identifier.empty()) return report_error(command_name, "--name: " + problem);
     return report_error(files.screen, problem + "; name the procedure with --name=IDENT");
   }

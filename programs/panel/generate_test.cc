@@ -108,6 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "caf\xC3\xA9.scr: error: 'caf\xC3\xA9' holds '\xC3\xA9', so it is no identifier (only "
                      "letters, digits and _); name the procedure with --name=IDENT\n"},
+        // Turbo Pascal tells identifiers apart by their first 63 characters.
+        failing_case{"base_name_too_long_for_pascal",
+                     {{std::string(58, 'n') + ".scr", form_screen}},
+                     {"--lang=pascal", std::string(58, 'n')},
+                     1,
+                     std::string(58, 'n') + ".scr: error: the name has 58 characters, so the "
+                     "identifiers that end in Field and FieldCount agree in their first 63 "
+                     "characters, all that Turbo Pascal compares; a name may have at most 57 "
+                     "characters (121 with --fields=comments or none, which declare no field data); "
+                     "name the procedure with --name=IDENT\n"},
         failing_case{"name_option_not_an_identifier",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "--name=cust.form", "cust"},

@@ -190,6 +190,22 @@ TEST_F(drawing, names_and_quoted_characters_reach_the_terminal_escaped) {
   }
 }
 
+// panelpas names the procedure NAMEScreen, which Free Pascal reads only up
+// to 127 characters.
+TEST_F(drawing, check_names_a_name_too_long_for_free_pascal) {
+  std::string longest(121, 'n');
+  draw(longest + ".scr", crlf_lines({"  Name:"}));
+  draw(longest + "n.scr", crlf_lines({"  Name:"}));
+  EXPECT_EQ(panel({"check", longest}).output, "");
+  run_result longer = panel({"check", longest + "n"});
+  EXPECT_EQ(longer.exit_status, 1);
+  EXPECT_EQ(longer.output, longest + "n.scr: warning: the generated Pascal does not compile: the name "
+                           "has 122 characters, so the identifier that ends in Screen has 128, more "
+                           "than the 127 that Free Pascal takes; a name may have at most 121 "
+                           "characters [name]\n");
+  EXPECT_EQ(panel({"check", "--dialect=c", longest + "n"}).output, "");
+}
+
 TEST_F(drawing, exit_statuses_of_check_and_show) {
   draw("clean.scr", crlf_lines({"  Name:"}));
   draw("clean.ent", crlf_lines({"  Name: ____"}));
