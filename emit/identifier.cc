@@ -80,7 +80,8 @@ std::string longest_suffix(const std::vector<std::string>& suffixes) {
 
 std::vector<std::string> pascal_suffixes(const output_dialect& dialect, bool field_data) {
   std::vector<std::string> suffixes;
-  for (const char* text : {dialect.procedure_head, dialect.procedure_tail}) add_suffixes(suffixes, text);
+  for (const char* text : {dialect.procedure_head, dialect.procedure_tail})
+    add_suffixes(suffixes, text);
   if (field_data) {
     for (const char* text : {dialect.field_type, dialect.field_count, dialect.field_table_head})
       add_suffixes(suffixes, text);
@@ -100,8 +101,8 @@ std::string pascal_name_problem(std::string_view name, const output_dialect& dia
   std::vector<std::string> suffixes = pascal_suffixes(dialect, field_data);
   std::string longest = longest_suffix(suffixes);
   std::string length = std::to_string(name.size());
-  std::string at_most =
-      "; a name may have at most " + std::to_string(longest_pascal_name(dialect, field_data)) + " characters";
+  std::string at_most = "; a name may have at most " +
+                        std::to_string(longest_pascal_name(dialect, field_data)) + " characters";
   if (name.size() + longest.size() > free_pascal_identifier_length) {
     return "the name has " + length + " characters, so the identifier that ends in " + longest +
            " has " + std::to_string(name.size() + longest.size()) + ", more than the " +

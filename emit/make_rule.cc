@@ -52,7 +52,8 @@ std::string character_problem(std::string_view name, std::size_t i, make_role ro
       if (i + 1 == name.size()) return "ends in '\\', which make and ninja read differently";
       char next = name[i + 1];
       if (next == '#' || next == ':')
-        return "holds '\\' before '" + std::string(1, next) + "', which make and ninja read differently";
+        return "holds '\\' before '" + std::string(1, next) +
+               "', which make and ninja read differently";
       if (next == '$') return "holds '\\' before '$', which ninja cannot read in a Make rule";
       return "";
     }
@@ -87,7 +88,8 @@ std::string make_name_problem(std::string_view name, make_role role) {
     if (std::string problem = character_problem(name, i, role); !problem.empty()) return problem;
   }
   if (name[0] == '~') return "starts with '~', which make reads as a home folder";
-  if (is_archive_member(name)) return "ends in ')' after a '(', which make reads as a member of an archive";
+  if (is_archive_member(name))
+    return "ends in ')' after a '(', which make reads as a member of an archive";
   // A blank or a line end follows a prerequisite, and ninja keeps \: there.
   if (role == make_role::prerequisite && name.back() == ':')
     return "ends in ':', which ninja cannot read in a Make rule";

@@ -213,7 +213,8 @@ int generate(const generate_options& options) {
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;
   std::string problem = identifier_problem(identifier);
-  if (problem.empty() && options.language == "pascal") problem = pascal_problem(identifier, options.fields);
+  if (problem.empty() && options.language == "pascal")
+    problem = pascal_problem(identifier, options.fields);
   if (!problem.empty()) {
     if (!options.identifier.empty()) return report_error(command_name, "--name: " + problem);
     return report_error(files.screen, problem + "; name the procedure with --name=IDENT");
