@@ -3,8 +3,9 @@
 //
 // charset/ owns the character rules: this table, the UTF-8 rules (lead
 // bytes, what is valid, a sequence cut at a read limit), which bytes are
-// control bytes, and the turning of UTF-8 drawings into code page 437
-// (utf8_input.h). It uses nothing else of the project, and every other
+// control bytes, the turning of UTF-8 drawings into code page 437
+// (utf8_input.h), and the escaping of names and characters that messages
+// show (shown_text.h). It uses nothing else of the project, and every other
 // folder takes these rules from here.
 #pragma once
 

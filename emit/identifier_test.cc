@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using problem = identifier_check::problem;
@@ -21,6 +24,21 @@ TEST(check_identifier, letters_digits_and_underscores_not_starting_with_a_digit)
     EXPECT_EQ(check.found, e.found) << e.name;
     EXPECT_EQ(check.at, e.at) << e.name;
   }
+}
+
+// The identifiers come from the templates, so a new declaration moves the
+// limits with it.
+TEST(pascal_names, suffixes_and_limits_follow_the_templates) {
+  EXPECT_EQ(pascal_suffixes(panel_pascal_dialect, true),
+            (std::vector<std::string>{"Screen", "Field", "FieldCount", "Fields"}));
+  EXPECT_EQ(pascal_suffixes(panel_pascal_dialect, false), std::vector<std::string>{"Screen"});
+  EXPECT_EQ(pascal_suffixes(pascal_dialect, true), std::vector<std::string>{"Screen"});
+  EXPECT_EQ(longest_pascal_name(panel_pascal_dialect, true), 57u);
+  EXPECT_EQ(longest_pascal_name(panel_pascal_dialect, false), 121u);
+  EXPECT_EQ(pascal_name_problem(std::string(57, 'a'), panel_pascal_dialect, true), "");
+  EXPECT_NE(pascal_name_problem(std::string(58, 'a'), panel_pascal_dialect, true), "");
+  EXPECT_EQ(pascal_name_problem(std::string(121, 'a'), pascal_dialect, false), "");
+  EXPECT_NE(pascal_name_problem(std::string(122, 'a'), pascal_dialect, false), "");
 }
 
 }  // namespace

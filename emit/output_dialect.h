@@ -5,8 +5,8 @@
 //
 // emit/ owns what is written: the dialects and their templates (the words
 // of a field line among them), the DOS text writer, the string literals of
-// each language, the identifier rule and the procedure writers. It uses
-// layout/ and charset/.
+// each language, the identifier rule, the procedure writers and the Make
+// rule of a depfile (make_rule.h). It uses layout/ and charset/.
 #pragma once
 
 #include "emit/string_literal.h"

@@ -157,8 +157,8 @@ inline constexpr check_info table[] = {
               "\r\n"}},
     {check_id::name, "name", warning, any,
      "the name followed by Screen (Pascal) or _screen (C) is not an identifier of letters, "
-     "digits and underscores that does not start with a digit: a directory or a hyphen in the "
-     "name does that",
+     "digits and underscores that does not start with a digit (a directory or a hyphen in the "
+     "name does that), or is longer than the 127 characters of a Free Pascal identifier",
      cured, kept, {"screens/cust", "  Name:\r\n"}},
     {check_id::entry_overlap, "entry-overlap", warning, any,
      "a data field covers a cell where the screen shows a letter or a digit: the entry file is "

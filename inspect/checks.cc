@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charset/cp437.h"
+#include "charset/shown_text.h"
 #include "inspect/finding_list.h"
 #include "layout/byte_source.h"
 
@@ -72,10 +73,10 @@ std::vector<finding> check_bytes(const screen_name& name, std::string_view scree
 }
 
 std::string format_finding(const finding& f) {
-  std::string line = f.file;
+  std::string line = cp437::shown_text(f.file);
   if (f.where) line += ":" + std::to_string(f.where->line) + ":" + std::to_string(f.where->column);
   line += f.level == severity::warning ? ": warning: " : ": note: ";
-  return line + f.text + " [" + std::string(info(f.check).name) + "]";
+  return line + cp437::shown_text(f.text) + " [" + std::string(info(f.check).name) + "]";
 }
 
 bool has_warning(const std::vector<finding>& findings) {

@@ -58,7 +58,8 @@ std::vector<finding> check_bytes(const screen_name& name, std::string_view scree
                                  const std::string_view* entry, const check_options& options);
 
 // The finding as compilers write one:
-// FILE:LINE:COLUMN: warning: TEXT [CHECK], or FILE: note: TEXT [CHECK].
+// FILE:LINE:COLUMN: warning: TEXT [CHECK], or FILE: note: TEXT [CHECK],
+// the file's name and the text shown as cp437::shown_text shows them.
 std::string format_finding(const finding& f);
 
 // Whether any finding is a warning.

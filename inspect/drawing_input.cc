@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "charset/cp437.h"
+#include "charset/shown_text.h"
 #include "charset/utf8_input.h"
 #include "layout/layout_grid.h"
 
@@ -32,7 +33,7 @@ const char* what_reading_does(unsigned char byte) {
 // form of the character it stopped at.
 std::string conversion_error(const cp437::utf8_conversion& c, std::string_view character) {
   using problem = cp437::utf8_conversion::problem;
-  std::string shown = "'" + std::string(character) + "' (" + code_point_name(c.code_point) + ")";
+  std::string shown = "'" + cp437::shown_text(character) + "' (" + code_point_name(c.code_point) + ")";
   if (c.failed == problem::no_glyph)
     return shown + " has no code page 437 form, so a DOS screen cannot show it; draw another character";
   if (c.failed == problem::reserved) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "charset/cp437.h"
+#include "charset/shown_text.h"
 #include "charset/utf8_input.h"
 #include "inspect/finding_list.h"
 #include "layout/dos_text_input.h"
@@ -81,7 +82,7 @@ void check_utf8(finding_list& list, layout_part part, const layout_file& file) {
   cp437::utf8_char character = cp437::decode_utf8(bytes.substr(first));
   std::string what = character.code_point == 0xFEFF
                          ? "it starts with a byte-order mark"
-                         : "'" + std::string(bytes.substr(first, character.length)) + "' is " +
+                         : "'" + cp437::shown_text(bytes.substr(first, character.length)) + "' is " +
                                std::to_string(character.length) + " bytes";
   list.add(part, file, first, check_id::utf8,
            "the file is UTF-8 (" + what +

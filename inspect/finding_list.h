@@ -16,6 +16,10 @@ class finding_list {
 
   // Whether `check` runs under the options.
   bool wants(check_id check) const;
+  // Whether the options look at the code of `dialect` (pascal or c).
+  bool looks_at(dialect_choice dialect) const {
+    return options_.dialect == dialect_choice::both || options_.dialect == dialect;
+  }
   // A finding at the byte at `offset` of `file`.
   void add(layout_part part, const layout_file& file, std::uint64_t offset, check_id check,
            std::string text);

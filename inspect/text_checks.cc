@@ -3,7 +3,9 @@
 #include <string>
 
 #include "charset/cp437.h"
+#include "charset/shown_text.h"
 #include "emit/identifier.h"
+#include "emit/output_dialect.h"
 #include "inspect/finding_list.h"
 
 namespace inspect {
@@ -106,16 +108,29 @@ void check_trigraphs(const drawn_row& drawn, const reporter& report) {
   }
 }
 
+// Why Free Pascal rejects the procedure name that panelpas makes of `name`,
+// or ""; `name` is an identifier.
+std::string pascal_problem(std::string_view name) {
+  return pascal_name_problem(name, pascal_dialect, false);
+}
+
 void check_name(finding_list& list, const layout_file& screen, const screen_name& name) {
-  if (is_identifier(name.stem)) return;
+  if (is_identifier(name.stem)) {
+    if (!list.looks_at(dialect_choice::pascal)) return;
+    std::string problem = pascal_problem(name.stem);
+    if (!problem.empty())
+      list.add_whole(layout_part::screen, screen, check_id::name,
+                     "the generated Pascal does not compile: " + problem);
+    return;
+  }
   std::string advice =
-      !name.folder.empty() && is_identifier(name.base)
-          ? "run the program from the screen's folder: cd " + std::string(name.folder) +
+      !name.folder.empty() && is_identifier(name.base) && pascal_problem(name.base).empty()
+          ? "run the program from the screen's folder: cd " + cp437::shown_text(name.folder) +
                 " && panelpas " + std::string(name.base)
           : "give the files a name of letters, digits and underscores that does not start "
             "with a digit";
   list.add_whole(layout_part::screen, screen, check_id::name,
-                 "'" + std::string(name.stem) +
+                 "'" + cp437::shown_text(name.stem) +
                      "' followed by 'Screen' or '_screen' is not a Pascal or C identifier, so the "
                      "generated code does not compile; " + advice);
 }

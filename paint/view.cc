@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "charset/cp437.h"
+#include "charset/shown_text.h"
 
 namespace paint {
 
@@ -24,9 +25,11 @@ void put_glyph(int y, int x, unsigned char byte, attr_t attributes, short pair) 
   mvadd_wch(y, x, &cell);
 }
 
+// Puts a line of text at a place of the terminal. The texts name files and
+// quote findings, so what a terminal would act on is shown escaped.
 void put_text(int y, int x, const std::string& text, attr_t attributes = A_NORMAL) {
   attr_set(attributes, 0, nullptr);
-  mvaddnstr(y, x, text.c_str(), std::max(0, COLS - x));
+  mvaddnstr(y, x, cp437::shown_text(text).c_str(), std::max(0, COLS - x));
   attr_set(A_NORMAL, 0, nullptr);
 }
 
@@ -66,7 +69,7 @@ std::string status_line(const document& doc, bool marking, const status& state) 
   }
   line += drawing_name(state.drawing);
   if (marking) line += "  marking";
-  line += "  " + state.name;
+  line += "  " + cp437::shown_text(state.name);
   return line;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "charset/shown_text.h"
 #include "emit/dos_text_output.h"
 #include "emit/screen_procedure.h"
 #include "layout/data_fields.h"
@@ -88,10 +89,12 @@ int generate_screen_source(int argc, const char* const argv[], const output_dial
     return exit_usage;
   }
   generation_result result = generate_from_files(argv[1], dialect);
-  bool reported = report(generation_message(result.outcome), {std::string_view(result.file)});
+  // A name that holds control characters is shown with them escaped.
+  std::string shown_file = cp437::shown_text(result.file);
+  bool reported = report(generation_message(result.outcome), {std::string_view(shown_file)});
   if (result.in_place) {
     // Standard error, so that standard output says what it always said.
-    std::string note = std::string(dialect.program_name) + ": " + result.file +
+    std::string note = std::string(dialect.program_name) + ": " + shown_file +
                        " was written in place, as its folder takes no new file\n";
     fd_byte_sink(standard_error()).write(note.data(), note.size());
   }

@@ -99,6 +99,20 @@ TEST_P(program_run, missing_screen_leaves_an_old_output_untouched) {
   EXPECT_EQ(read_file(folder / output_name("form")), "earlier run");
 }
 
+// A name is shown as it is, but for the characters a terminal acts on:
+// these would set its title and its clipboard.
+TEST_P(program_run, names_are_shown_with_control_characters_escaped) {
+  run_result missing = run({"q\x1b]0;FROMNAME\a"});
+  EXPECT_EQ(missing.output, "Not able to open q\\e]0;FROMNAME\\a.scr,\r\n");
+#ifndef PANEL_WINDOWS_PROGRAMS  // Windows file names hold no control character
+  draw("t\x1b]52;c;eA==\a");
+  run_result written = run({"t\x1b]52;c;eA==\a"});
+  EXPECT_EQ(written.output, output_name("t\\e]52;c;eA==\\a") + " has been written.\r\n");
+  EXPECT_EQ(written.exit_status, 0);
+  EXPECT_TRUE(fs::exists(folder / output_name("t\x1b]52;c;eA==\a")));
+#endif
+}
+
 TEST_P(program_run, screen_path_that_is_a_folder_cannot_be_opened) {
   fs::create_directory(folder / "form.scr");
   run_result result = run({"form"});

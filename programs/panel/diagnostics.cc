@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "charset/shown_text.h"
 #include "programs/exit_status.h"
 
 namespace panel {
@@ -11,7 +12,7 @@ std::string place_in(std::string_view file, inspect::file_position at) {
 }
 
 int report_error(std::string_view where, std::string_view text) {
-  std::cerr << where << ": error: " << text << "\n";
+  std::cerr << cp437::shown_text(where) << ": error: " << cp437::shown_text(text) << "\n";
   return exit_failed;
 }
 
@@ -20,7 +21,7 @@ void report_warning(std::string_view where, std::string_view text) {
 }
 
 int report_usage_error(std::string_view command, std::string_view text) {
-  std::cerr << command << ": " << text << "; see '" << command << " --help'\n";
+  std::cerr << command << ": " << cp437::shown_text(text) << "; see '" << command << " --help'\n";
   return exit_usage;
 }
 

@@ -1,7 +1,8 @@
 // The one way the panel commands tell of a problem on standard error, as
 // compilers do: WHERE: error: TEXT, WHERE being a file, a place in one
 // (FILE:LINE:COLUMN) or the command itself; usage errors name the command
-// and its help.
+// and its help. What names a file or quotes a character is shown as
+// cp437::shown_text shows it, so no name can act on the terminal.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/shown_text.h"
 #include "programs/panel/command.h"
 
 #ifndef PANEL_VERSION
@@ -75,7 +76,8 @@ int panel_main(int argc, const char* const argv[]) {
 
   // An unknown command is named as such, rather than as a stray argument.
   if (argc >= 2 && argv[1][0] != '-' && !is_command(argv[1])) {
-    std::cerr << "panel: '" << argv[1] << "' is not a panel command; see 'panel --help'\n";
+    std::cerr << "panel: '" << cp437::shown_text(argv[1])
+              << "' is not a panel command; see 'panel --help'\n";
     return exit_usage;
   }
   try {
@@ -87,7 +89,8 @@ int panel_main(int argc, const char* const argv[]) {
     // --help of a command, or --version.
     return app.exit(e) == 0 ? exit_ok : exit_usage;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "panel: " << parse_error_message(app, e) << "; " << hint_for(app) << "\n";
+    std::cerr << "panel: " << cp437::shown_text(parse_error_message(app, e)) << "; "
+              << hint_for(app) << "\n";
     return exit_usage;
   }
   for (std::size_t i = 0; i < subs.size(); ++i) {

@@ -5,10 +5,13 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "charset/cp437.h"
+#include "charset/shown_text.h"
 #include "emit/dos_text_output.h"
 #include "emit/identifier.h"
+#include "emit/make_rule.h"
 #include "emit/screen_procedure.h"
 #include "inspect/checks.h"
 #include "layout/data_fields.h"
@@ -54,6 +57,15 @@ std::string identifier_problem(const std::string& name) {
          "', so it is no identifier (only letters, digits and _)";
 }
 
+// Why a Pascal compiler rejects what the procedure's name makes, or "".
+std::string pascal_problem(const std::string& name, const std::string& fields) {
+  bool field_data = fields == "data" || fields == "both";
+  std::string problem = pascal_name_problem(name, panel_pascal_dialect, field_data);
+  if (problem.empty() || !field_data) return problem;
+  return problem + " (" + std::to_string(longest_pascal_name(panel_pascal_dialect, false)) +
+         " with --fields=comments or none, which declare no field data)";
+}
+
 // Only the checks whose findings escaping does not cure: what goes wrong
 // however the text is written.
 inspect::check_options uncured_only() {
@@ -78,17 +90,6 @@ int report_findings(const std::vector<inspect::finding>& findings, const opened_
   return warnings;
 }
 
-// A path as a Make rule names it: blanks, # and $ would split or change it.
-std::string make_escaped(std::string_view path) {
-  std::string escaped;
-  for (char c : path) {
-    if (c == ' ' || c == '#') escaped += '\\';
-    if (c == '$') escaped += '$';
-    escaped += c;
-  }
-  return escaped;
-}
-
 std::string reason(int error_number) { return std::strerror(error_number); }
 
 // Puts `file` in place at `path`; says why and returns false when it fails,
@@ -98,9 +99,9 @@ bool commit(output_file& file, const std::string& path) {
   output_commit result = file.commit();
   if (result.done) {
     if (result.in_place)
-      std::cerr << path << ": note: written in place, as its folder takes no new file\n";
+      std::cerr << cp437::shown_text(path) << ": note: written in place, as its folder takes no new file\n";
     if (result.special_bits_dropped)
-      std::cerr << path << ": warning: its set-user-ID or set-group-ID bit could not be kept\n";
+      std::cerr << cp437::shown_text(path) << ": warning: its set-user-ID or set-group-ID bit could not be kept\n";
     return true;
   }
   report_error(path, "could not be written completely: " + reason(result.error) +
@@ -155,11 +156,26 @@ int write_outputs(const std::string& output, std::string_view code, const std::s
   return exit_ok;
 }
 
-// The Make rule of --depfile: the output depends on the files it was made of.
-std::string make_rule(const std::string& output, const screen_files& files, bool has_entry) {
-  std::string rule = make_escaped(output) + ": " + make_escaped(files.screen);
-  if (has_entry) rule += " " + make_escaped(files.entry);
-  return rule + "\n";
+// The Make rule of --depfile: the output depends on the files it was made
+// of. Empty, after saying why, when a name cannot stand in a rule.
+std::string depfile_rule(const std::string& output, const screen_files& files, bool has_entry) {
+  struct named_file {
+    const char* what;
+    std::string_view name;
+    make_role role;
+  };
+  std::vector<named_file> names = {{"output file", output, make_role::target},
+                                   {"screen file", files.screen, make_role::prerequisite}};
+  if (has_entry) names.push_back({"entry file", files.entry, make_role::prerequisite});
+  std::vector<std::string_view> prerequisites;
+  for (const named_file& file : names) {
+    if (std::string problem = make_name_problem(file.name, file.role); !problem.empty()) {
+      report_error(command_name, "--depfile: the " + std::string(file.what) + "'s name " + problem);
+      return "";
+    }
+    if (file.role == make_role::prerequisite) prerequisites.push_back(file.name);
+  }
+  return make_rule(output, prerequisites);
 }
 
 field_forms forms_named(const std::string& name) {
@@ -212,9 +228,18 @@ int generate(const generate_options& options) {
   if (!drawing) return status;
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;
-  if (std::string problem = identifier_problem(identifier); !problem.empty()) {
+  std::string problem = identifier_problem(identifier);
+  if (problem.empty() && options.language == "pascal")
+    problem = pascal_problem(identifier, options.fields);
+  if (!problem.empty()) {
     if (!options.identifier.empty()) return report_error(command_name, "--name: " + problem);
     return report_error(files.screen, problem + "; name the procedure with --name=IDENT");
+  }
+
+  std::string rule;
+  if (!options.depfile.empty()) {
+    rule = depfile_rule(output, files, drawing->has_entry());
+    if (rule.empty()) return exit_failed;
   }
 
   int warnings = report_findings(check_drawing(*drawing, uncured_only()), *drawing);
@@ -222,8 +247,8 @@ int generate(const generate_options& options) {
     return report_error(command_name, std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
                                   ", and --strict makes them errors; nothing was written");
   }
-  return write_outputs(output, generate_code(*drawing, identifier, options), options.depfile,
-                       make_rule(output, files, drawing->has_entry()), *drawing);
+  return write_outputs(output, generate_code(*drawing, identifier, options), options.depfile, rule,
+                       *drawing);
 }
 
 }  // namespace

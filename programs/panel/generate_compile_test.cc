@@ -189,6 +189,82 @@ TEST_P(panel_painted_in_terminal, pascal_paints_the_drawn_screen) {
   expect_same_screen(first_rows(*pane), as_utf8(drawn_rows(c.drawn_screen())));
 }
 
+// The names the Pascal compilers take: the longest that panel generate
+// accepts compiles with every identifier it makes in use, and one more
+// character is refused with the limit, writing nothing. Free Pascal itself
+// shows its limit; Turbo Pascal's (identifiers told apart by their first 63
+// characters) binds where the field data is declared, and no compiler here
+// has it.
+TEST(pascal_names, the_longest_name_compiles_and_one_more_is_refused) {
+  if (fpc().empty()) GTEST_SKIP() << "fpc is not installed";
+  scratch_folder folder;
+  auto program = [](const std::string& identifier) {
+    return "program main;\nconst\n  " + identifier + " = 1;\nbegin\n  WriteLn(" + identifier + ");\nend.\n";
+  };
+  EXPECT_TRUE(compile_pascal(folder.path(), program(std::string(127, 'x'))));
+  write_file(folder / "main.pas", program(std::string(128, 'x')));
+  run_options here;
+  here.directory = folder.path();
+  EXPECT_NE(run_program(fpc(), {"-Mtp", "main.pas"}, here).exit_status, 0);
+  here.capture_errors = true;
+
+  // What panelpas writes for the longest name that panel check lets pass
+  // compiles; one character more does not.
+  for (std::size_t length : {121u, 122u}) {
+    std::string name(length, 'p');
+    write_file(folder / (name + ".scr"), "  Name:\r\n");
+    ASSERT_TRUE(run_tool(PANELPAS_PATH, {name}, folder.path()));
+    write_file(folder / "main.pas", "program main;\n" + std::string(pascal_byte_head) + "{$I " + name +
+                                         ".inc}\nbegin\n  " + name + "Screen;\nend.\n");
+    EXPECT_EQ(run_program(fpc(), {"-Mtp", "main.pas"}, here).exit_status == 0, length == 121) << length;
+  }
+
+  write_file(folder / "shot.scr", "  Name:\r\n");
+  write_file(folder / "shot.ent", "  Name: ____\r\n");
+  struct limit_case {
+    const char* fields;
+    std::size_t longest;
+    std::string refusal;  // for one character more
+  };
+  const std::string at_most_57 =
+      "; a name may have at most 57 characters (121 with --fields=comments or none, which declare "
+      "no field data)\n";
+  for (const limit_case& c : {
+           limit_case{"both", 57,
+                      "the name has 58 characters, so the identifiers that end in Field and FieldCount "
+                      "agree in their first 63 characters, all that Turbo Pascal compares" + at_most_57},
+           limit_case{"data", 57,
+                      "the name has 58 characters, so the identifiers that end in Field and FieldCount "
+                      "agree in their first 63 characters, all that Turbo Pascal compares" + at_most_57},
+           limit_case{"comments", 121,
+                      "the name has 122 characters, so the identifier that ends in Screen has 128, more "
+                      "than the 127 that Free Pascal takes; a name may have at most 121 characters\n"},
+           limit_case{"none", 121,
+                      "the name has 122 characters, so the identifier that ends in Screen has 128, more "
+                      "than the 127 that Free Pascal takes; a name may have at most 121 characters\n"},
+       }) {
+    SCOPED_TRACE(c.fields);
+    std::string name = "Menu" + std::string(c.longest - 4, 'x');
+    fs::remove(folder / "shot.inc");
+    std::vector<std::string> args = {"generate", "--lang=pascal", "--fields=" + std::string(c.fields),
+                                     "--name=" + name, "shot"};
+    ASSERT_TRUE(run_tool(PANEL_PATH, args, folder.path()));
+    bool data = std::string(c.fields) == "both" || std::string(c.fields) == "data";
+    std::string uses = "  " + name + "Screen;\n";
+    if (data) uses += "  WriteLn(" + name + "FieldCount, ' ', " + name + "Fields[1].Width);\n";
+    std::string main = "program main;\n" + std::string(pascal_byte_head) + "{$I shot.inc}\n";
+    if (data) main += "var\n  field: " + name + "Field;\n";
+    EXPECT_TRUE(compile_pascal(folder.path(), main + "begin\n" + uses + "end.\n"));
+
+    fs::remove(folder / "shot.inc");
+    args[3] = "--name=" + name + "x";
+    run_result refused = run_program(PANEL_PATH, args, here);
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.errors, "panel generate: error: --name: " + c.refusal);
+    EXPECT_FALSE(fs::exists(folder / "shot.inc"));
+  }
+}
+
 // ---- C ---------------------------------------------------------------------
 
 // The console is a file of its own, as a real console library is.

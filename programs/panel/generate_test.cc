@@ -110,6 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "caf\xC3\xA9.scr: error: 'caf\xC3\xA9' holds '\xC3\xA9', so it is no identifier (only "
                      "letters, digits and _); name the procedure with --name=IDENT\n"},
+        // Turbo Pascal tells identifiers apart by their first 63 characters.
+        failing_case{"base_name_too_long_for_pascal",
+                     {{std::string(58, 'n') + ".scr", form_screen}},
+                     {"--lang=pascal", std::string(58, 'n')},
+                     1,
+                     std::string(58, 'n') + ".scr: error: the name has 58 characters, so the "
+                     "identifiers that end in Field and FieldCount agree in their first 63 "
+                     "characters, all that Turbo Pascal compares; a name may have at most 57 "
+                     "characters (121 with --fields=comments or none, which declare no field data); "
+                     "name the procedure with --name=IDENT\n"},
         failing_case{"name_option_not_an_identifier",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "--name=cust.form", "cust"},
@@ -175,6 +185,32 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "/dev/full: error: could not be written completely: No space left on device; it is "
                      "as it was\n"},
+        // A name that a Make rule cannot hold writes nothing, the code neither.
+        failing_case{"depfile_screen_name_with_a_line_feed",
+                     {{"a\n\ttouch${IFS}PWNED\nzz:.scr", form_screen}},
+                     {"--lang=c", "--name=screen", "-o", "out.h", "--depfile", "out.d",
+                      "a\n\ttouch${IFS}PWNED\nzz:"},
+                     1,
+                     "panel generate: error: --depfile: the screen file's name holds a line feed, "
+                     "which no Make rule can name\n"},
+        failing_case{"depfile_output_name_with_a_tab",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "out\t.h", "--depfile=out.d", "cust"},
+                     1,
+                     "panel generate: error: --depfile: the output file's name holds a tab, which "
+                     "ninja cannot read in a Make rule\n"},
+        failing_case{"depfile_screen_name_with_a_semicolon",
+                     {{"x;touch PWNED;.scr", form_screen}, {"x;touch PWNED;.ent", form_entry}},
+                     {"--lang=pascal", "--name=x", "-o", "x.inc", "--depfile=x.d", "x;touch PWNED;"},
+                     1,
+                     "panel generate: error: --depfile: the screen file's name holds ';', which make "
+                     "reads as the start of a command\n"},
+        failing_case{"depfile_output_name_as_a_pattern",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=c", "-o", "%.h", "--depfile=out.d", "cust"},
+                     1,
+                     "panel generate: error: --depfile: the output file's name holds '%', which makes "
+                     "the rule a pattern rule\n"},
         failing_case{"output_folder_missing",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "-o", "out/cust.h", "cust"},
@@ -413,6 +449,71 @@ TEST(generate, depfile_tells_make_when_to_generate_again) {
     fs::last_write_time(folder / changed, now);
     EXPECT_NE(make_dry_run(folder.path()).find("panel generate"), std::string::npos) << changed;
     fs::last_write_time(folder / changed, now - std::chrono::hours(2));
+  }
+}
+
+// Make and ninja, given the depfile, see the output depend on exactly the
+// screen and entry files, whatever blanks, colons, #, $ and backslashes their
+// names hold, and neither runs anything that a name spells.
+TEST(generate, make_and_ninja_read_the_names_of_the_depfile_as_they_are) {
+  std::string make = find_program("make");
+  std::string ninja = find_program("ninja");
+  if (make.empty()) GTEST_SKIP() << "make is not installed";
+  struct names {
+    std::string stem;
+    std::string output;
+  };
+  for (const names& n : std::vector<names>{
+           {"my screens/cust", "out put.h"},
+           {"a:b #c", "x:y#z.h"},
+           {"cost $5 $(shell touch PWNED) ${IFS}$$(touch PWNED2)x", "o$(shell touch PWNED3).h"},
+           {"back\\ slash\\b \\\\ two", "o\\ut\\ .h"},
+           {"50% caf\xC3\xA9 (1)", "-x.h"},
+       }) {
+    SCOPED_TRACE(n.stem + " -> " + n.output);
+    scratch_folder folder;
+    fs::create_directories((folder / n.stem).parent_path());
+    std::string screen = n.stem + ".scr";
+    std::string entry = n.stem + ".ent";
+    write_file(folder / screen, form_screen);
+    write_file(folder / entry, form_entry);
+    panel_run run = run_panel(folder.path(), {"--lang=c", "--name=cust", "-o", n.output, "--depfile=rule.d", n.stem});
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    // A recipe for every target that writes, without a shell, what make
+    // remade and which of its prerequisites were newer.
+    write_file(folder / "Makefile", "include rule.d\n%:: ; $(file >>seen,[$@] after [$?])\n");
+    // Ninja names the output itself; its manifest escapes with $.
+    std::string manifest_name;
+    for (char c : n.output) manifest_name += c == '$' || c == ' ' || c == ':' ? std::string{'$', c} : std::string{c};
+    write_file(folder / "build.ninja", "rule gen\n  command = :\n  depfile = rule.d\nbuild " + manifest_name + ": gen\n");
+
+    auto now = fs::file_time_type::clock::now();
+    auto set_times = [&](std::chrono::hours screen_age, std::chrono::hours entry_age) {
+      fs::last_write_time(folder / screen, now - screen_age);
+      fs::last_write_time(folder / entry, now - entry_age);
+      fs::last_write_time(folder / n.output, now - std::chrono::hours(2));
+    };
+    run_options here;
+    here.directory = folder.path();
+    here.capture_errors = true;
+    if (!ninja.empty()) {
+      set_times(std::chrono::hours(3), std::chrono::hours(3));
+      ASSERT_EQ(run_program(ninja, {}, here).exit_status, 0);
+      run_result fresh = run_program(ninja, {"-n", "-d", "explain"}, here);
+      EXPECT_NE(fresh.output.find("no work to do"), std::string::npos) << fresh.output << fresh.errors;
+    }
+    for (bool screen_changed : {true, false}) {
+      set_times(std::chrono::hours(screen_changed ? 1 : 3), std::chrono::hours(screen_changed ? 3 : 1));
+      fs::remove(folder / "seen");
+      run_result made = run_program(make, {"--", n.output}, here);
+      EXPECT_EQ(made.exit_status, 0) << made.errors;
+      EXPECT_EQ(read_file(folder / "seen"), "[" + n.output + "] after [" + (screen_changed ? screen : entry) + "]\n");
+      if (!ninja.empty()) {
+        run_result stale = run_program(ninja, {"-n"}, here);
+        EXPECT_NE(stale.output.find("[1/1]"), std::string::npos) << stale.output << stale.errors;
+      }
+    }
+    for (const char* injected : {"PWNED", "PWNED2", "PWNED3"}) EXPECT_FALSE(fs::exists(folder / injected));
   }
 }
 

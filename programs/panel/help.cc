@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "charset/shown_text.h"
 #include "programs/panel/command.h"
 
 namespace panel {
@@ -23,7 +24,7 @@ command_runner declare_help(CLI::App& app) {
         return exit_ok;
       }
     }
-    std::cerr << "panel help: '" << *topic << "' is not a panel command; see 'panel --help'\n";
+    std::cerr << "panel help: '" << cp437::shown_text(*topic) << "' is not a panel command; see 'panel --help'\n";
     return exit_usage;
   };
 }

@@ -149,6 +149,63 @@ TEST_F(drawing, check_names_each_problem_at_its_place) {
   EXPECT_NE(result.output.find("utf.scr:1:81: warning: line is longer"), std::string::npos);
 }
 
+// What names a file or quotes a character reaches the terminal with every
+// character that a terminal acts on escaped: a title set by OSC 0, the
+// clipboard by OSC 52, C1 controls and the bidirectional overrides.
+TEST_F(drawing, names_and_quoted_characters_reach_the_terminal_escaped) {
+  draw("q\x1b]0;FROMNAME\a.scr", crlf_lines({"  Name:"}));
+  run_result checked = panel({"check", "q\x1b]0;FROMNAME\a"});
+  EXPECT_EQ(checked.output,
+            "q\\e]0;FROMNAME\\a.scr: warning: 'q\\e]0;FROMNAME\\a' followed by 'Screen' or "
+            "'_screen' is not a Pascal or C identifier, so the generated code does not compile; give "
+            "the files a name of letters, digits and underscores that does not start with a digit "
+            "[name]\n");
+  EXPECT_EQ(panel({"show", "q\x1b]0;FROMNAME\a"}).output.rfind("q\\e]0;FROMNAME\\a.scr\n", 0), 0u);
+
+  run_options options;
+  options.directory = folder_.path();
+  options.capture_errors = true;
+  run_result missing = run_program(PANEL_PATH, {"generate", "--lang=c", "x\x1b]52;c;eA==\a"}, options);
+  EXPECT_EQ(missing.errors,
+            "x\\e]52;c;eA==\\a.scr: error: cannot open the screen file: No such file or directory\n");
+
+  struct quoted_case {
+    std::string character;
+    std::string shown;
+  };
+  for (const quoted_case& c : {quoted_case{"\xC2\x9B", "\\u009b"}, {"\xC2\x9D", "\\u009d"},
+                               {"\xE2\x80\xAE", "\\u202e"}}) {
+    draw("u.scr", "x" + c.character + "\r\n");
+    EXPECT_EQ(panel({"check", "u"}).output,
+              "u.scr:1:2: warning: the file is UTF-8 ('" + c.shown + "' is " +
+                  std::to_string(c.character.size()) +
+                  " bytes), but the programs read code page 437 and count every byte as a column; "
+                  "convert it with iconv -f UTF-8 -t CP437 [utf8]\n");
+    std::string code_point = c.shown.substr(2);
+    for (char& digit : code_point) digit = static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
+    EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "--input=utf-8", "u"}, options).errors,
+              "u.scr:1:2: error: '" + c.shown + "' (U+" + code_point +
+                  ") has no code page 437 form, so a DOS screen cannot show it; draw another "
+                  "character\n");
+  }
+}
+
+// panelpas names the procedure NAMEScreen, which Free Pascal reads only up
+// to 127 characters.
+TEST_F(drawing, check_names_a_name_too_long_for_free_pascal) {
+  std::string longest(121, 'n');
+  draw(longest + ".scr", crlf_lines({"  Name:"}));
+  draw(longest + "n.scr", crlf_lines({"  Name:"}));
+  EXPECT_EQ(panel({"check", longest}).output, "");
+  run_result longer = panel({"check", longest + "n"});
+  EXPECT_EQ(longer.exit_status, 1);
+  EXPECT_EQ(longer.output, longest + "n.scr: warning: the generated Pascal does not compile: the name "
+                           "has 122 characters, so the identifier that ends in Screen has 128, more "
+                           "than the 127 that Free Pascal takes; a name may have at most 121 "
+                           "characters [name]\n");
+  EXPECT_EQ(panel({"check", "--dialect=c", longest + "n"}).output, "");
+}
+
 TEST_F(drawing, exit_statuses_of_check_and_show) {
   draw("clean.scr", crlf_lines({"  Name:"}));
   draw("clean.ent", crlf_lines({"  Name: ____"}));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "charset/shown_text.h"
 #include "paint/keys.h"
 #include "paint/view.h"
 #include "programs/panel/command.h"
@@ -34,7 +35,7 @@ int paint(const std::string& name) {
   }
   if (charset != "UTF-8") {
     std::cerr << "panel paint: needs a UTF-8 terminal, but the locale's character set is "
-              << charset << "; set LANG or LC_ALL to a UTF-8 locale such as C.UTF-8\n";
+              << cp437::shown_text(charset) << "; set LANG or LC_ALL to a UTF-8 locale such as C.UTF-8\n";
     return exit_failed;
   }
   fail_writes_instead_of_dying();

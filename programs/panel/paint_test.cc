@@ -426,6 +426,19 @@ TEST_F(paint, the_check_findings_are_counted_listed_and_lead_to_their_cell) {
   ASSERT_TRUE(pane.shows("0 findings  quote")) << pane.screen();
 }
 
+// The status lines name the files with what a terminal acts on escaped, so
+// a name can neither set the terminal's title nor reorder the line.
+TEST_F(paint, the_status_lines_show_a_name_with_control_characters_escaped) {
+  const std::string name = "t\x1b]0;PAINTED\a\xE2\x80\xAE";
+  write_file(folder / (name + ".scr"), "  Name:\r\n");
+  painter_pane pane(folder.path(), name);
+  ASSERT_TRUE(pane.shows("  t\\e]0;PAINTED\\a\\u202e")) << pane.screen();
+  pane.type("x");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved t\\e]0;PAINTED\\a\\u202e.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / (name + ".scr")), "x Name:\r\n");
+}
+
 TEST(paint_command, needs_a_name_and_a_terminal_and_says_so) {
   scratch_folder folder;
   run_options options;

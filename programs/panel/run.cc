@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/shown_text.h"
 #include "programs/panel/command.h"
 #include "system/console.h"
 #include "system/file_io.h"
@@ -54,13 +55,14 @@ command_runner declare_run(CLI::App& app) {
     if (std::optional<terminal::window_size> user = terminal::terminal_size(standard_output())) {
       if (user->rows < options.size.rows || user->columns < options.size.columns) {
         std::cerr << "panel run: warning: this terminal has " << user->columns << " columns and "
-                  << user->rows << " rows, " << settings->command[0] << " gets " << options.size.columns
-                  << " by " << options.size.rows << "; not all of its screen will show\n";
+                  << user->rows << " rows, " << cp437::shown_text(settings->command[0])
+                  << " gets " << options.size.columns << " by " << options.size.rows
+                  << "; not all of its screen will show\n";
       }
     }
     terminal::pty_run_result result = terminal::run_on_pty(options);
     if (!result.error.empty()) {
-      std::cerr << "panel run: " << result.error << "\n";
+      std::cerr << "panel run: " << cp437::shown_text(result.error) << "\n";
       if (result.started && result.exit_status == 0) return exit_failed;
     }
     return result.exit_status;

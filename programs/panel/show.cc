@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "charset/shown_text.h"
 #include "inspect/picture.h"
 #include "layout/data_fields.h"
 #include "system/file_io.h"
@@ -37,9 +38,9 @@ std::string show_text(const opened_drawing& drawing, const show_settings& settin
     isolate_fields(fields, screen.grid);
   }
   const layout_grid* marked = entry ? &fields : nullptr;
-  std::string text = screen.name + "\n" + inspect::draw_picture(screen.grid, marked, color);
+  std::string text = cp437::shown_text(screen.name) + "\n" + inspect::draw_picture(screen.grid, marked, color);
   if (entry) {
-    text += "\ndata fields (" + entry->name + ")\n" +
+    text += "\ndata fields (" + cp437::shown_text(entry->name) + ")\n" +
             inspect::draw_picture(fields, nullptr, false) + inspect::field_list(fields);
   }
   std::string findings = findings_text(check_drawing(drawing, settings.checks));

@@ -1,0 +1,20 @@
+// Text that names a file or quotes a character, made safe to show on a
+// terminal or in a log: the characters a terminal acts on instead of showing
+// (and those that reorder what follows) are written as escapes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cp437 {
+
+// `text` as a message may show it. Escaped are the C0 controls (\a \b \t \n
+// \v \f \r \e, the others \xNN), DEL (\x7f), every byte that is not part of
+// valid UTF-8 (\xNN, so a lone 0x9B, the 8-bit CSI, is \x9b), the UTF-8 forms
+// of the C1 controls U+0080 to U+009F (\u009b) and the bidirectional
+// embeddings, overrides and isolates U+202A to U+202E and U+2066 to U+2069
+// (\u202e). Everything else, a backslash too, stands as it is, so plain
+// text comes back byte for byte, and showing shown text again changes nothing.
+std::string shown_text(std::string_view text);
+
+}  // namespace cp437
