@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "system/file_io.h"
@@ -127,11 +128,7 @@ output_preparation output_file::prepare(const char* path, std::initializer_list<
     if (sink_.fd < 0) return fail(errno);
     // Opened by name again: it must still be no regular file, and no input.
     file_facts opened;
-    if (!facts_of_file(sink_.fd, opened)) return fail(errno);
-    if (is_one_of(opened, inputs)) {
-      fail(0);
-      return {output_opening::same_as_input, 0};
-    }
+    if (std::optional<output_preparation> refused = check_opened(inputs, opened)) return *refused;
     if (opened.regular) return fail(EBUSY);
     return {output_opening::ready, 0};
   }
@@ -176,15 +173,19 @@ output_preparation output_file::open_in_place(std::initializer_list<int> inputs)
   sink_.fd = open_in(place_.folder, place_.name.c_str(), O_RDWR);
   if (sink_.fd < 0) return fail(errno);
   file_facts opened;
-  if (!facts_of_file(sink_.fd, opened)) return fail(errno);
-  if (is_one_of(opened, inputs)) {
-    fail(0);
-    return {output_opening::same_as_input, 0};
-  }
+  if (std::optional<output_preparation> refused = check_opened(inputs, opened)) return *refused;
   // Another file put there since it was looked at is not written over.
   if (!opened.same_file_as(target_)) return fail(EBUSY);
   sink_.holding = true;
   return {output_opening::ready, 0};
+}
+
+std::optional<output_preparation> output_file::check_opened(std::initializer_list<int> inputs,
+                                                            file_facts& opened) {
+  if (!facts_of_file(sink_.fd, opened)) return fail(errno);
+  if (!is_one_of(opened, inputs)) return std::nullopt;
+  fail(0);
+  return output_preparation{output_opening::same_as_input, 0};
 }
 
 bool output_file::same_target_as(const output_file& other) const {

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "emit/byte_sink.h"
@@ -121,6 +122,10 @@ class output_file final {
   // from being made, 0 when it was.
   int open_replacement(const file_facts* old);
   output_preparation open_in_place(std::initializer_list<int> inputs);
+  // Looks again at the file just opened by name as sink_.fd, into `opened`:
+  // nothing when it may be written, else what prepare() returns.
+  std::optional<output_preparation> check_opened(std::initializer_list<int> inputs,
+                                                 file_facts& opened);
   output_commit write_in_place();
   output_commit finish(bool keep);
 
