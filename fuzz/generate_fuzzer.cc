@@ -26,6 +26,7 @@
 #include "layout/data_fields.h"
 #include "layout/load_layout.h"
 
+using fuzz::inside;
 using fuzz::require;
 
 namespace {
@@ -95,19 +96,6 @@ void check_panel_generate(const grids& loaded, unsigned selector) {
   source_options options = options_from(selector);
   fuzz::check_panel_file(loaded.screen, isolated, panel_pascal_dialect, options, classic);
   fuzz::check_panel_file(loaded.screen, isolated, panel_c_dialect, options, classic);
-}
-
-// Whether `where` names a byte of `bytes`.
-bool inside(std::string_view bytes, const inspect::file_position& where) {
-  std::size_t line_start = 0;
-  for (std::uint64_t line = 1; line < where.line; ++line) {
-    std::size_t feed = bytes.find('\n', line_start);
-    if (feed == std::string_view::npos) return false;
-    line_start = feed + 1;
-  }
-  std::size_t feed = bytes.find('\n', line_start);
-  std::size_t line_end = feed == std::string_view::npos ? bytes.size() : feed + 1;
-  return where.column >= 1 && where.column <= line_end - line_start;
 }
 
 // Loads the files as `encoding` says, as the commands do, and runs the

@@ -1,5 +1,6 @@
 #include "fuzz/output_checks.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -13,6 +14,18 @@ void fail(const char* what, std::string_view detail) {
   std::fprintf(stderr, "broken: %s\n--- output ---\n%.*s\n", what, static_cast<int>(detail.size()),
                detail.data());
   std::abort();
+}
+
+bool inside(std::string_view bytes, const inspect::file_position& where) {
+  std::size_t line_start = 0;
+  for (std::uint64_t line = 1; line < where.line; ++line) {
+    std::size_t feed = bytes.find('\n', line_start);
+    if (feed == std::string_view::npos) return false;
+    line_start = feed + 1;
+  }
+  std::size_t feed = bytes.find('\n', line_start);
+  std::size_t line_end = feed == std::string_view::npos ? bytes.size() : feed + 1;
+  return where.column >= 1 && where.column <= line_end - line_start;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "emit/output_dialect.h"
 #include "emit/screen_procedure.h"
+#include "inspect/layout_file.h"
 #include "layout/layout_grid.h"
 
 namespace fuzz {
@@ -26,6 +27,9 @@ template <typename describing>
 void require_that(bool holds, const char* what, describing describe) {
   if (!holds) fail(what, describe());
 }
+
+// Whether `where` names a byte of `bytes`.
+bool inside(std::string_view bytes, const inspect::file_position& where);
 
 // What a procedure says: its drawing pairs, their texts as the compiler reads
 // them, and its field list.

@@ -127,7 +127,11 @@ class key_reader {
 class driver {
  public:
   driver(const layout_grid& screen, const layout_grid* entry, std::string_view keys)
-      : doc_(screen, entry), keys_(keys), opened_(doc_), saved_(doc_) {}
+      : doc_(screen, entry),
+        keys_(keys),
+        opened_(doc_),
+        saved_(doc_),
+        entry_existed_(entry != nullptr) {}
 
   void run() {
     while (!quit_) {
@@ -229,16 +233,19 @@ class driver {
   // that they load back as what the document holds.
   void save() {
     check_saved_files();
+    entry_existed_ = entry_existed_ || !doc_.fields().empty();
     doc_.mark_saved();
     saved_ = snapshot(doc_);
   }
 
   void show_findings() {
+    // As the painter checks: the entry file too once there is one to save.
     std::string screen = layout_text(doc_.screen());
     std::string entry = layout_text(doc_.entry());
     std::string_view entry_bytes = entry;
+    bool with_entry = entry_existed_ || !doc_.fields().empty();
     std::vector<inspect::finding> findings =
-        inspect::check_bytes({"fuzz", "", "fuzz"}, screen, &entry_bytes, {});
+        inspect::check_bytes({"fuzz", "", "fuzz"}, screen, with_entry ? &entry_bytes : nullptr, {});
     if (findings.empty()) return;
     int selected = 0;
     int count = static_cast<int>(findings.size());
@@ -252,11 +259,11 @@ class driver {
     }
     const inspect::finding& chosen = findings[selected];
     if (!chosen.where) return;
-    // The files as saved hold one row a line and no tab, so a finding's
-    // line and column are a cell.
-    require(chosen.where->line >= 1 && chosen.where->line <= screen_rows + 1 &&
-                chosen.where->column >= 1 && chosen.where->column <= screen_columns + 2,
-            "a finding in a saved file points past the screen", chosen.text);
+    // The painter takes a finding's line and column for a cell, since the
+    // files as saved hold one row a line and no tab.
+    std::string_view file = chosen.part == inspect::layout_part::screen ? screen : entry_bytes;
+    require_that(fuzz::inside(file, *chosen.where), "a finding points outside its saved file",
+                 [&] { return inspect::format_finding(chosen); });
     doc_.set_layer(chosen.part == inspect::layout_part::screen ? layer::screen : layer::fields);
     doc_.move_to({static_cast<int>(chosen.where->column), static_cast<int>(chosen.where->line)});
   }
@@ -271,6 +278,7 @@ class driver {
   key_reader keys_;
   const snapshot opened_;
   snapshot saved_;
+  bool entry_existed_;
   std::optional<cell_position> anchor_;
   clip clipboard_;
   line_style drawing_ = line_style::none;
