@@ -12,6 +12,7 @@
 // editor would save it must convert back to the same bytes.
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "emit/screen_procedure.h"
 #include "emit/string_literal.h"
 #include "fuzz/output_checks.h"
+#include "inspect/check_table.h"
 #include "inspect/checks.h"
 #include "inspect/drawing_input.h"
 #include "layout/data_fields.h"
@@ -134,11 +136,27 @@ void check_encoding(std::string_view screen_bytes, const std::string_view* entry
             "a character made other than one byte", bytes[i]);
   }
   const inspect::layout_file* entry = entry_bytes ? &inputs[1].drawing() : nullptr;
+  const inspect::screen_name name{stem, "", stem};
+  // Every check runs; then a dialect and an ignored check, both picked by
+  // the selector, must leave exactly the findings of the other checks that
+  // run for that dialect, in the same order.
+  std::vector<inspect::finding> all = inspect::run_checks(inputs[0].drawing(), entry, name, {});
   constexpr inspect::dialect_choice dialects[] = {
       inspect::dialect_choice::both, inspect::dialect_choice::pascal, inspect::dialect_choice::c};
-  inspect::check_options options{dialects[selector % 3], {}};
-  for (const inspect::finding& f :
-       inspect::run_checks(inputs[0].drawing(), entry, {stem, "", stem}, options)) {
+  std::span<const inspect::check_info> checks = inspect::all_checks();
+  inspect::check_options options{dialects[selector % 3], {checks[selector % checks.size()].id}};
+  std::vector<inspect::finding> wanted;
+  for (const inspect::finding& f : all) {
+    const inspect::check_info& check = inspect::info(f.check);
+    fuzz::require_that(f.level == check.level, "a finding of another level than its check",
+                       [&] { return inspect::format_finding(f); });
+    bool runs = options.dialect == inspect::dialect_choice::both ||
+                check.dialect == inspect::dialect_choice::both || check.dialect == options.dialect;
+    if (runs && f.check != options.ignore[0]) wanted.push_back(f);
+  }
+  require(inspect::run_checks(inputs[0].drawing(), entry, name, options) == wanted,
+          "--dialect and --ignore leave other findings", inputs[0].drawing().head);
+  for (const inspect::finding& f : all) {
     int part = f.part == inspect::layout_part::screen ? 0 : 1;
     require(part < count && f.file == inputs[part].drawing().name, "finding names another file",
             f.file);

@@ -16,64 +16,24 @@
 #include <string_view>
 
 #include "charset/cp437.h"
-#include "emit/layout_text.h"
+#include "fuzz/document_checks.h"
 #include "fuzz/output_checks.h"
 #include "inspect/checks.h"
-#include "layout/data_fields.h"
-#include "layout/load_layout.h"
 #include "paint/document.h"
 #include "paint/keys.h"
 #include "paint/view.h"
 
+using fuzz::grid_text;
+using fuzz::layout_text;
 using fuzz::require;
 using fuzz::require_that;
+using fuzz::snapshot;
 using namespace paint;
 
 namespace {
 
 constexpr std::string_view drawing_marker = "=SCR";
 constexpr std::string_view entry_marker = "=ENT";
-
-bool same_grid(const layout_grid& a, const layout_grid& b) {
-  return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
-}
-
-// What a step may change, without the history that a document copy would
-// copy along.
-struct snapshot {
-  layout_grid screen;
-  layout_grid marks;
-  cell_position cursor;
-  long revision;
-
-  explicit snapshot(const document& doc)
-      : screen(doc.screen()), marks(doc.marks()), cursor(doc.cursor()), revision(doc.revision()) {}
-  bool same_grids(const document& doc) const {
-    return same_grid(screen, doc.screen()) && same_grid(marks, doc.marks());
-  }
-};
-
-std::string grid_text(const layout_grid& grid) {
-  std::string text;
-  for (int row = 1; row <= screen_rows; ++row)
-    text += std::string(grid.row_text(row), grid.row_length(row)) + "|\n";
-  return text;
-}
-
-// The file the painter saves for `grid`.
-std::string layout_text(const layout_grid& grid) {
-  string_byte_sink sink;
-  dos_text_output out(sink);
-  require(write_layout_text(out, grid) && out.flush(), "writing to a string failed", sink.text);
-  return sink.text;
-}
-
-layout_grid load(std::string_view bytes) {
-  layout_grid grid;
-  memory_byte_source source(bytes);
-  load_layout(grid, source);
-  return grid;
-}
 
 // Decodes the key bytes one input at a time: 0x20 to 0x7E type themselves,
 // 0x7F and two bytes type that code point, other control bytes are the keys
@@ -232,7 +192,7 @@ class driver {
   // Saves both files to strings, as the painter writes them, and checks
   // that they load back as what the document holds.
   void save() {
-    check_saved_files();
+    fuzz::check_saved_files(doc_);
     entry_existed_ = entry_existed_ || !doc_.fields().empty();
     doc_.mark_saved();
     saved_ = snapshot(doc_);
@@ -269,8 +229,7 @@ class driver {
   }
 
   void act(action what);
-  void check_rows(const layout_grid& grid, const char* which);
-  void check_saved_files();
+  void check_rows_moved(const snapshot& was, bool inserted) const;
   void check_document(const snapshot& before, bool took_back);
   void check_history();
 
@@ -357,9 +316,11 @@ void driver::act(action what) {
       anchor_.reset();
       return;
     case action::insert_row:
-      return doc_.insert_row();
-    case action::delete_row:
-      return doc_.delete_row();
+    case action::delete_row: {
+      snapshot was(doc_);
+      what == action::insert_row ? doc_.insert_row() : doc_.delete_row();
+      return check_rows_moved(was, what == action::insert_row);
+    }
     case action::box_single:
     case action::box_double:
       if (!anchor_) return;
@@ -408,54 +369,34 @@ void driver::act(action what) {
   }
 }
 
-// Every row up to 80 bytes that a layout file can hold, without trailing
-// blanks, and nothing after its end mark: rows compare as whole arrays.
-void driver::check_rows(const layout_grid& grid, const char* which) {
-  for (int row = 1; row <= screen_rows; ++row) {
-    int length = grid.row_length(row);
-    const char* cells = grid.row_text(row);
-    for (int column = 0; column < length; ++column)
-      require(layout_can_hold(static_cast<unsigned char>(cells[column])),
-              "a cell holds a byte no layout file can", which);
-    require(length == 0 || cells[length - 1] != ' ', "a row keeps a trailing blank", which);
-    for (int column = length; column <= screen_columns; ++column)
-      require(cells[column] == 0, "a byte after the end mark", which);
-  }
-}
-
-void driver::check_saved_files() {
-  layout_grid entry = doc_.entry();
-  layout_grid screen_file = load(layout_text(doc_.screen()));
-  layout_grid entry_file = load(layout_text(entry));
-  require_that(same_grid(screen_file, doc_.screen()),
-               "the saved screen file loads as another screen",
-               [&] { return grid_text(doc_.screen()) + "---\n" + grid_text(screen_file); });
-  require_that(same_grid(entry_file, entry), "the saved entry file loads as another entry grid",
-               [&] { return grid_text(entry) + "---\n" + grid_text(entry_file); });
-  document reopened(screen_file, &entry_file);
-  require_that(same_grid(reopened.screen(), doc_.screen()) && same_grid(reopened.entry(), entry),
-               "the saved files open as another drawing",
-               [&] { return grid_text(reopened.entry()); });
-
-  // The fields are those the generators find in the saved files.
-  isolate_fields(entry_file, screen_file);
-  std::vector<data_field> generated;
-  data_field_finder finder(entry_file);
-  for (data_field field; finder.next(field);) generated.push_back(field);
-  std::vector<data_field> fields = doc_.fields();
-  require_that(fields == generated, "fields() differs from what the generators find",
-               [&] { return grid_text(entry); });
-  require_that(reopened.fields() == fields, "the reopened drawing has other fields",
-               [&] { return grid_text(entry); });
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const data_field& f = fields[i];
-    require_that(f.width >= 1 && f.column >= 1 && f.row >= 1 && f.row <= screen_rows &&
-                     f.column + f.width - 1 <= screen_columns,
-                 "a field outside the grid", [&] { return grid_text(entry); });
-    if (i > 0) {
-      const data_field& last = fields[i - 1];
-      require_that(f.row > last.row || (f.row == last.row && f.column > last.column + last.width),
-                   "fields overlap or out of reading order", [&] { return grid_text(entry); });
+// Rows move in both layers together: an inserted row is empty at the
+// cursor and pushes the rest down, the last one off; a deleted one pulls the
+// rest up, an empty row last.
+void driver::check_rows_moved(const snapshot& was, bool inserted) const {
+  int at = doc_.cursor().row;
+  auto same_row = [](const layout_grid& a, int row_a, const layout_grid* b, int row_b) {
+    static const layout_grid empty;
+    if (b == nullptr) b = &empty;
+    return std::memcmp(a.cells[row_a - 1], b->cells[row_b - 1], sizeof a.cells[0]) == 0;
+  };
+  const std::pair<const layout_grid*, const layout_grid*> layers[] = {{&doc_.screen(), &was.screen},
+                                                                      {&doc_.marks(), &was.marks}};
+  for (const auto& layer : layers) {
+    const layout_grid& now = *layer.first;
+    const layout_grid* before = layer.second;
+    for (int row = 1; row <= screen_rows; ++row) {
+      bool kept;
+      if (row < at)
+        kept = same_row(now, row, before, row);
+      else if (inserted)
+        kept = same_row(now, row, row == at ? nullptr : before, row == at ? 1 : row - 1);
+      else
+        kept = same_row(now, row, row == screen_rows ? nullptr : before,
+                        row == screen_rows ? 1 : row + 1);
+      require_that(kept,
+                   inserted ? "a row inserted moves the rows otherwise"
+                            : "a row deleted moves the rows otherwise",
+                   [&] { return grid_text(*before) + "---\n" + grid_text(now); });
     }
   }
 }
@@ -470,9 +411,9 @@ void driver::check_document(const snapshot& before, bool took_back) {
                "the revision does not follow the grids", [&] { return grid_text(doc_.screen()); });
   // What depends on the grids alone holds still while they do.
   if (changed) {
-    check_rows(doc_.screen(), "screen");
-    check_rows(doc_.marks(), "marks");
-    check_saved_files();
+    fuzz::check_rows(doc_.screen(), "screen");
+    fuzz::check_rows(doc_.marks(), "marks");
+    fuzz::check_saved_files(doc_);
   }
   if (!doc_.modified())
     require_that(saved_.same_grids(doc_), "not modified, yet other than saved",
@@ -524,9 +465,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (drawing_at != std::string_view::npos) {
     std::string_view drawing = input.substr(drawing_at + drawing_marker.size());
     std::size_t entry_at = drawing.find(entry_marker);
-    screen = load(drawing.substr(0, entry_at));
+    screen = fuzz::load_grid(drawing.substr(0, entry_at));
     if (entry_at != std::string_view::npos) {
-      entry = load(drawing.substr(entry_at + entry_marker.size()));
+      entry = fuzz::load_grid(drawing.substr(entry_at + entry_marker.size()));
       has_entry = true;
     }
   }
