@@ -1,290 +1,181 @@
 // libFuzzer target: any bytes as a screen file and, after the first "=ENT",
 // an entry file. Loads both, isolates the fields, writes the procedure in
-// both dialects and aborts when the output breaks what must always hold.
-// Then loads both again as the checks do, told where every byte goes, and
-// runs the checks: the grids must be the same and every finding must point
-// at a byte of its file. Last, every row's string literal of panel
-// generate, read back as a compiler reads it, must give the row's bytes, and
-// the input read as UTF-8 must convert one character to one byte.
+// both classic dialects and aborts when the output breaks what must always
+// hold; reading the files in short pieces, as from a pipe, changes nothing.
+// Then, as panel check and panel generate do, loads the files as code page
+// 437, as UTF-8 and as the content says, told where every byte goes: every
+// finding of the checks, and every conversion error, must point at a byte of
+// its file, and each drawing loaded writes a panel generate file in both
+// languages (with options taken from the input) that must say what the
+// classic procedure says. Last, every row's string literal read back as a
+// compiler reads it must give the row's bytes, and every row as a UTF-8
+// editor would save it must convert back to the same bytes.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "charset/utf8_input.h"
 #include "emit/screen_procedure.h"
 #include "emit/string_literal.h"
+#include "fuzz/output_checks.h"
+#include "inspect/check_table.h"
 #include "inspect/checks.h"
+#include "inspect/drawing_input.h"
 #include "layout/data_fields.h"
 #include "layout/load_layout.h"
+
+using fuzz::inside;
+using fuzz::require;
 
 namespace {
 
 constexpr std::string_view entry_marker = "=ENT";
 constexpr std::string_view stem = "fuzz";
 
-[[noreturn]] void fail(const char* what, std::string_view output) {
-  std::fprintf(stderr, "broken: %s\n--- output ---\n%.*s\n", what, static_cast<int>(output.size()),
-               output.data());
-  std::abort();
-}
-
-void require(bool holds, const char* what, std::string_view output) {
-  if (!holds) fail(what, output);
-}
-
-// Loads the files `chunk` bytes a read and writes the procedure.
-std::string generate(std::string_view screen_bytes, const std::string_view* entry_bytes,
-                     const output_dialect& dialect, std::size_t chunk = SIZE_MAX) {
+// The two files of a drawing, as loaded; `entry` is not isolated.
+struct grids {
   layout_grid screen;
-  memory_byte_source screen_source(screen_bytes, chunk);
-  load_layout(screen, screen_source);
   layout_grid entry;
+  bool has_entry = false;
+};
+
+grids load_both(std::string_view screen_bytes, const std::string_view* entry_bytes,
+                std::size_t chunk = SIZE_MAX) {
+  grids loaded;
+  memory_byte_source screen_source(screen_bytes, chunk);
+  load_layout(loaded.screen, screen_source);
   if (entry_bytes != nullptr) {
     memory_byte_source entry_source(*entry_bytes, chunk);
-    load_layout(entry, entry_source);
-    isolate_fields(entry, screen);
+    load_layout(loaded.entry, entry_source);
+    loaded.has_entry = true;
   }
+  return loaded;
+}
+
+// The classic procedure of `dialect` for the loaded files.
+std::string generate(const grids& loaded, const output_dialect& dialect) {
+  layout_grid entry = loaded.entry;
+  if (loaded.has_entry) isolate_fields(entry, loaded.screen);
   string_byte_sink sink;
   dos_text_output out(sink);
-  bool written = write_screen_procedure(out, screen, entry_bytes ? &entry : nullptr, stem, dialect);
-  if (!written || !out.flush()) std::abort();
+  bool written = write_screen_procedure(out, loaded.screen, loaded.has_entry ? &entry : nullptr,
+                                        stem, dialect);
+  require(written && out.flush(), "writing to a string failed", sink.text);
   return sink.text;
 }
 
-// The text that `pattern` makes, with line ends as the output writes them.
-std::string expand(std::string_view pattern, std::string_view text = {}) {
-  std::string result;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern.substr(i, 2) == "%s") {
-      result += text;
-      ++i;
-    } else if (pattern[i] == '\n') {
-      result += "\r\n";
-    } else {
-      result += pattern[i];
-    }
-  }
-  return result;
+bool same_grid(const layout_grid& a, const layout_grid& b) {
+  return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
 }
 
-// Reads the decimal number at `at`, moving past it; -1 if there is none.
-int read_number(std::string_view line, std::size_t& at) {
-  int value = 0;
-  std::size_t start = at;
-  while (at < line.size() && line[at] >= '0' && line[at] <= '9' && at - start < 4)
-    value = value * 10 + (line[at++] - '0');
-  return at == start ? -1 : value;
+// Writes both classic procedures and checks them; returns what they say.
+fuzz::parsed_output check_classic(const grids& loaded) {
+  std::string pascal = generate(loaded, pascal_dialect);
+  std::string c = generate(loaded, c_dialect);
+  fuzz::parsed_output pascal_parsed = fuzz::check_procedure(pascal, pascal_dialect, stem);
+  fuzz::parsed_output c_parsed = fuzz::check_procedure(c, c_dialect, stem);
+  fuzz::require_that(pascal_parsed == c_parsed, "the dialects disagree",
+                     [&] { return pascal + c; });
+  return pascal_parsed;
 }
 
-// Matches `line` against `pattern`, whose %d stand for numbers; the numbers
-// go to `numbers`. The pattern must hold no line end.
-bool match_numbers(std::string_view line, std::string_view pattern, std::vector<int>& numbers) {
-  numbers.clear();
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern.substr(i, 2) == "%d") {
-      int value = read_number(line, at);
-      if (value < 0) return false;
-      numbers.push_back(value);
-      ++i;
-    } else if (at >= line.size() || line[at++] != pattern[i]) {
-      return false;
-    }
-  }
-  return at == line.size();
+// The panel generate options that `selector` picks.
+source_options options_from(unsigned selector) {
+  constexpr field_forms forms[] = {field_forms::both, field_forms::comments, field_forms::data,
+                                   field_forms::none};
+  return {forms[selector % 4], selector & 4 ? high_bytes::escaped : high_bytes::as_they_stand};
 }
 
-struct parsed_output {
-  std::vector<std::vector<int>> pairs;   // column, row
-  std::vector<std::string> texts;        // the text of each pair
-  std::vector<std::vector<int>> fields;  // width, column, row
-};
-
-// Splits a drawing-pair template into its two lines.
-std::pair<std::string_view, std::string_view> pair_lines(std::string_view pattern) {
-  std::size_t end = pattern.find('\n');
-  std::string_view move = pattern.substr(0, end);
-  std::string_view text = pattern.substr(end + 1);
-  return {move, text.substr(0, text.size() - 1)};
+void check_panel_generate(const grids& loaded, unsigned selector) {
+  fuzz::parsed_output classic = check_classic(loaded);
+  layout_grid entry = loaded.entry;
+  if (loaded.has_entry) isolate_fields(entry, loaded.screen);
+  const layout_grid* isolated = loaded.has_entry ? &entry : nullptr;
+  source_options options = options_from(selector);
+  fuzz::check_panel_file(loaded.screen, isolated, panel_pascal_dialect, options, classic);
+  fuzz::check_panel_file(loaded.screen, isolated, panel_c_dialect, options, classic);
 }
 
-parsed_output check_output(const std::string& output, const output_dialect& dialect) {
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    if (output[i] == '\n') require(i > 0 && output[i - 1] == '\r', "bare line feed", output);
-    if (output[i] == '\r') require(i + 1 < output.size() && output[i + 1] == '\n', "bare CR", output);
-    require(output[i] != '\0', "zero byte in the output", output);
-  }
-  std::string head = expand(dialect.procedure_head, stem);
-  std::string tail = expand(dialect.procedure_tail, stem);
-  require(output.size() >= head.size() + tail.size(), "output too short", output);
-  require(output.compare(0, head.size(), head) == 0, "no procedure head", output);
-  require(output.compare(output.size() - tail.size(), tail.size(), tail) == 0, "no tail", output);
-
-  std::vector<std::string_view> lines;
-  std::string_view body(output);
-  body = body.substr(head.size(), body.size() - head.size() - tail.size());
-  for (std::size_t start = 0; start < body.size();) {
-    std::size_t end = body.find("\r\n", start);
-    lines.push_back(body.substr(start, end - start));
-    start = end + 2;
-  }
-
-  parsed_output parsed;
-  auto [move_pattern, text_pattern] = pair_lines(dialect.drawing_pair);
-  std::size_t text_at = text_pattern.find("%s");
-  std::string_view text_open = text_pattern.substr(0, text_at);
-  std::string_view text_close = text_pattern.substr(text_at + 2);
-  std::string_view field_pattern(dialect.field_line);
-  field_pattern.remove_suffix(1);
-  std::vector<int> numbers;
-  std::size_t line = 0;
-  for (; line < lines.size() && match_numbers(lines[line], move_pattern, numbers); line += 2) {
-    require(line + 1 < lines.size(), "cursor move without text", output);
-    std::string_view text = lines[line + 1];
-    require(text.size() >= text_open.size() + text_close.size() && text.starts_with(text_open) &&
-                text.ends_with(text_close),
-            "malformed text output", output);
-    text = text.substr(text_open.size(), text.size() - text_open.size() - text_close.size());
-    int column = numbers[0], row = numbers[1];
-    require(column >= 1 && column <= 80 && row >= 1 && row <= 25, "pair out of range", output);
-    require(parsed.pairs.empty() || parsed.pairs.back()[1] < row, "rows out of order", output);
-    require(!text.empty() && text[0] != ' ', "text starts with a blank", output);
-    require(column + static_cast<int>(text.size()) - 1 <= 80, "text overruns its row", output);
-    parsed.pairs.push_back(numbers);
-    parsed.texts.emplace_back(text);
-  }
-  for (std::size_t first = line; line < lines.size(); ++line) {
-    std::string_view field_line = lines[line];
-    if (line == first) {
-      require(field_line.starts_with(dialect.field_heading), "no heading before the fields", output);
-      field_line.remove_prefix(std::string_view(dialect.field_heading).size());
-    }
-    require(match_numbers(field_line, field_pattern, numbers), "malformed field line", output);
-    int width = numbers[0], column = numbers[1], row = numbers[2];
-    require(width >= 1 && column >= 1 && row >= 1 && row <= 25 && column + width - 1 <= 80,
-            "field out of range", output);
-    if (!parsed.fields.empty()) {
-      const std::vector<int>& last = parsed.fields.back();
-      bool after = row > last[2] || (row == last[2] && column > last[1] + last[0]);
-      require(after, "fields overlap or out of reading order", output);
-    }
-    parsed.fields.push_back(numbers);
-  }
-  return parsed;
-}
-
-// Whether `where` names a byte of `bytes`.
-bool inside(std::string_view bytes, const inspect::file_position& where) {
-  std::size_t line_start = 0;
-  for (std::uint64_t line = 1; line < where.line; ++line) {
-    std::size_t feed = bytes.find('\n', line_start);
-    if (feed == std::string_view::npos) return false;
-    line_start = feed + 1;
-  }
-  std::size_t feed = bytes.find('\n', line_start);
-  std::size_t line_end = feed == std::string_view::npos ? bytes.size() : feed + 1;
-  return where.column >= 1 && where.column <= line_end - line_start;
-}
-
-void check_observed_load(std::string_view screen_bytes, const std::string_view* entry_bytes) {
-  inspect::layout_file files[2];
+// Loads the files as `encoding` says, as the commands do, and runs the
+// checks; every place told must be a byte of the file as saved. Each drawing
+// loaded goes through panel generate too.
+void check_encoding(std::string_view screen_bytes, const std::string_view* entry_bytes,
+                    inspect::input_encoding encoding, unsigned selector) {
+  inspect::drawing_input inputs[2];
   std::string_view bytes[2] = {screen_bytes, entry_bytes ? *entry_bytes : std::string_view()};
   int count = entry_bytes ? 2 : 1;
   for (int i = 0; i < count; ++i) {
-    memory_byte_source source(bytes[i]);
-    inspect::load_layout_file(files[i], source);
+    inspect::drawing_input& in = inputs[i];
+    memory_byte_source source(bytes[i], selector % 5 + 1);
+    bool loaded =
+        inspect::load_drawing_input(in, i == 0 ? "fuzz.scr" : "fuzz.ent", source, encoding);
+    bool utf8_text = cp437::is_utf8_text(bytes[i]);
+    bool want_utf8 = encoding == inspect::input_encoding::utf8 ||
+                     (encoding == inspect::input_encoding::automatic && utf8_text);
+    require(in.from_utf8 == want_utf8, "read in the wrong encoding", bytes[i]);
+    if (!loaded) {
+      require(in.from_utf8 && !in.error.empty(), "a load failed without a reason", bytes[i]);
+      require(inside(bytes[i], in.error_position), "the conversion error points outside its file",
+              in.error);
+      return;
+    }
     layout_grid plain;
     memory_byte_source plain_source(bytes[i]);
     load_layout(plain, plain_source);
-    require(std::memcmp(plain.cells, files[i].grid.cells, sizeof plain.cells) == 0,
-            "the observed load differs", bytes[i]);
-    files[i].name = i == 0 ? "fuzz.scr" : "fuzz.ent";
+    require(same_grid(plain, in.saved.grid), "the observed load differs", bytes[i]);
+    if (!in.from_utf8) require(&in.drawing() == &in.saved, "code page 437 converted", bytes[i]);
+    // A file of ASCII alone reads the same in both encodings.
+    bool ascii = true;
+    for (char c : bytes[i]) ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (ascii) require(same_grid(plain, in.drawing().grid), "ASCII read differently", bytes[i]);
+    require(in.drawing().head.size() == (in.from_utf8 ? in.origins.size() : bytes[i].size()),
+            "a character made other than one byte", bytes[i]);
   }
-  for (const inspect::finding& f :
-       inspect::run_checks(files[0], entry_bytes ? &files[1] : nullptr, {stem, "", stem}, {})) {
-    std::string_view file = bytes[f.part == inspect::layout_part::screen ? 0 : 1];
-    require(f.file == files[f.part == inspect::layout_part::screen ? 0 : 1].name,
-            "finding names another file", f.file);
-    require(!f.where || inside(file, *f.where), "finding points outside its file",
-            inspect::format_finding(f));
+  const inspect::layout_file* entry = entry_bytes ? &inputs[1].drawing() : nullptr;
+  const inspect::screen_name name{stem, "", stem};
+  // Every check runs; then a dialect and an ignored check, both picked by
+  // the selector, must leave exactly the findings of the other checks that
+  // run for that dialect, in the same order.
+  std::vector<inspect::finding> all = inspect::run_checks(inputs[0].drawing(), entry, name, {});
+  constexpr inspect::dialect_choice dialects[] = {
+      inspect::dialect_choice::both, inspect::dialect_choice::pascal, inspect::dialect_choice::c};
+  std::span<const inspect::check_info> checks = inspect::all_checks();
+  inspect::check_options options{dialects[selector % 3], {checks[selector % checks.size()].id}};
+  std::vector<inspect::finding> wanted;
+  for (const inspect::finding& f : all) {
+    const inspect::check_info& check = inspect::info(f.check);
+    fuzz::require_that(f.level == check.level, "a finding of another level than its check",
+                       [&] { return inspect::format_finding(f); });
+    bool runs = options.dialect == inspect::dialect_choice::both ||
+                check.dialect == inspect::dialect_choice::both || check.dialect == options.dialect;
+    if (runs && f.check != options.ignore[0]) wanted.push_back(f);
   }
+  require(inspect::run_checks(inputs[0].drawing(), entry, name, options) == wanted,
+          "--dialect and --ignore leave other findings", inputs[0].drawing().head);
+  for (const inspect::finding& f : all) {
+    int part = f.part == inspect::layout_part::screen ? 0 : 1;
+    require(part < count && f.file == inputs[part].drawing().name, "finding names another file",
+            f.file);
+    if (!f.where) continue;
+    auto finding_text = [&] { return inspect::format_finding(f); };
+    fuzz::require_that(inside(inputs[part].drawing().head, *f.where),
+                       "finding points outside the drawing", finding_text);
+    inspect::file_position saved = inputs[part].saved_position(*f.where);
+    fuzz::require_that(inside(bytes[part], saved), "finding points outside its file as saved",
+                       finding_text);
+  }
+  grids drawn;
+  drawn.screen = inputs[0].drawing().grid;
+  drawn.has_entry = entry != nullptr;
+  if (entry != nullptr) drawn.entry = entry->grid;
+  check_panel_generate(drawn, selector);
 }
 
-// Reads a Pascal string constant as a compiler does: quoted runs with ''
-// for one apostrophe, and #N character constants. False if malformed.
-bool read_pascal_literal(std::string_view literal, std::string& text) {
-  text.clear();
-  std::size_t i = 0;
-  while (i < literal.size()) {
-    if (literal[i] == '#') {
-      int value = 0;
-      std::size_t start = ++i;
-      while (i < literal.size() && literal[i] >= '0' && literal[i] <= '9') value = value * 10 + (literal[i++] - '0');
-      if (i == start || value > 255) return false;
-      text += static_cast<char>(value);
-    } else if (literal[i] == '\'') {
-      for (++i;; ++i) {
-        if (i >= literal.size()) return false;
-        if (literal[i] == '\'') {
-          if (i + 1 < literal.size() && literal[i + 1] == '\'') {
-            text += '\'';
-            ++i;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        if (static_cast<unsigned char>(literal[i]) < 0x20 || literal[i] == 0x7F) return false;
-        text += literal[i];
-      }
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Reads a C string literal as a compiler in standard mode does: no trigraph
-// may stand in it, and the escapes are \", \\, \? and three octal digits.
-bool read_c_literal(std::string_view literal, std::string& text) {
-  text.clear();
-  if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"') return false;
-  literal = literal.substr(1, literal.size() - 2);
-  if (literal.find("??") != std::string_view::npos) return false;
-  for (std::size_t i = 0; i < literal.size(); ++i) {
-    char c = literal[i];
-    if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    if (c != '\\') {
-      text += c;
-      continue;
-    }
-    if (++i >= literal.size()) return false;
-    c = literal[i];
-    if (c == '"' || c == '\\' || c == '?') {
-      text += c;
-    } else if (i + 2 < literal.size() && c >= '0' && c <= '3') {
-      int value = 0;
-      for (int digit = 0; digit < 3; ++digit, ++i) {
-        if (literal[i] < '0' || literal[i] > '7') return false;
-        value = value * 8 + (literal[i] - '0');
-      }
-      --i;
-      text += static_cast<char>(value);
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-void check_literals(std::string_view screen_bytes) {
-  layout_grid screen;
-  memory_byte_source source(screen_bytes);
-  load_layout(screen, source);
+void check_literals(const layout_grid& screen) {
   literal_buffer buffer;
   std::string text;
   for (int row = 1; row <= screen_rows; ++row) {
@@ -292,15 +183,21 @@ void check_literals(std::string_view screen_bytes) {
     if (drawn.empty()) continue;
     for (high_bytes high : {high_bytes::as_they_stand, high_bytes::escaped}) {
       std::string_view pascal = pascal_literal(drawn, high, buffer);
-      require(read_pascal_literal(pascal, text) && text == drawn, "Pascal literal reads back wrong", pascal);
+      require(fuzz::read_pascal_literal(pascal, text) && text == drawn,
+              "Pascal literal reads back wrong", pascal);
       bool ascii = true;
       for (char c : pascal) ascii &= static_cast<unsigned char>(c) < 0x80;
-      require(ascii || high == high_bytes::as_they_stand, "--ascii Pascal literal is not ASCII", pascal);
+      require(ascii || high == high_bytes::as_they_stand, "--ascii Pascal literal is not ASCII",
+              pascal);
       std::string_view c = c_literal(drawn, high, buffer);
-      require(read_c_literal(c, text) && text == drawn, "C literal reads back wrong", c);
+      require(fuzz::read_c_literal(c, text) && text == drawn, "C literal reads back wrong", c);
       for (char b : c) ascii &= static_cast<unsigned char>(b) < 0x80;
       require(ascii || high == high_bytes::as_they_stand, "--ascii C literal is not ASCII", c);
     }
+    // Saved by a UTF-8 editor, every glyph of the row reads back as its byte.
+    cp437::utf8_conversion back = cp437::from_utf8(cp437::to_utf8(drawn), layout_can_hold);
+    require(back.failed == cp437::utf8_conversion::problem::none && back.bytes == drawn,
+            "a row saved as UTF-8 reads back as other bytes", drawn);
   }
 }
 
@@ -311,7 +208,8 @@ void check_utf8_conversion(std::string_view bytes) {
   for (std::size_t i = 1; i < origins.size(); ++i)
     require(origins[i] > origins[i - 1], "characters out of order", bytes);
   if (cp437::is_utf8_text(bytes))
-    require(converted.failed != cp437::utf8_conversion::problem::invalid, "UTF-8 text read as invalid", bytes);
+    require(converted.failed != cp437::utf8_conversion::problem::invalid,
+            "UTF-8 text read as invalid", bytes);
 }
 
 }  // namespace
@@ -324,19 +222,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (marker != std::string_view::npos) entry = input.substr(marker + entry_marker.size());
   const std::string_view* entry_given = marker != std::string_view::npos ? &entry : nullptr;
 
-  std::string pascal = generate(screen, entry_given, pascal_dialect);
-  std::string c = generate(screen, entry_given, c_dialect);
-  parsed_output pascal_parsed = check_output(pascal, pascal_dialect);
-  parsed_output c_parsed = check_output(c, c_dialect);
-  require(pascal_parsed.pairs == c_parsed.pairs && pascal_parsed.texts == c_parsed.texts &&
-              pascal_parsed.fields == c_parsed.fields,
-          "the dialects disagree", pascal + c);
+  grids loaded = load_both(screen, entry_given);
   // Read again in short pieces, as from a pipe: nothing may change.
-  std::size_t chunk = size % 7 + 1;
-  require(generate(screen, entry_given, pascal_dialect, chunk) == pascal, "second load differs",
-          pascal);
-  check_observed_load(screen, entry_given);
-  check_literals(screen);
+  grids piecewise = load_both(screen, entry_given, size % 7 + 1);
+  require(same_grid(piecewise.screen, loaded.screen) && same_grid(piecewise.entry, loaded.entry),
+          "a load in pieces differs", screen);
+  require(generate(piecewise, pascal_dialect) == generate(loaded, pascal_dialect),
+          "second load writes other code", screen);
+  // The options of panel generate and check come from the last byte.
+  unsigned selector = size == 0 ? 0 : data[size - 1];
+  for (inspect::input_encoding encoding :
+       {inspect::input_encoding::cp437, inspect::input_encoding::utf8,
+        inspect::input_encoding::automatic})
+    check_encoding(screen, entry_given, encoding, selector);
+  check_literals(loaded.screen);
   check_utf8_conversion(input);
   return 0;
 }

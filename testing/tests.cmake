@@ -8,7 +8,7 @@
 #   package    what is installed and packaged
 #   windows    the Windows programs, under Wine
 #   sanitizer  the sanitizers are really at work
-#   fuzz       the fuzzer's seed corpus
+#   fuzz       the fuzzers' seed corpora
 
 # The paths a test needs (the programs under test, the examples, the README)
 # come from one generated header, test_paths.h, made once

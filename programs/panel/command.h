@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "programs/exit_status.h"
 
@@ -29,6 +30,11 @@ std::span<const command> commands();
 // The names of the commands that drive a POSIX terminal: panel for Windows
 // leaves them out, and `panel --help` says so on every system.
 std::span<const char* const> posix_terminal_commands();
+
+// Writes `text`, the help or the version (`what` names it), to standard
+// output; when it cannot all be written, says why on standard error and
+// returns exit_failed, else exit_ok.
+int show_text(std::string_view text, std::string_view what);
 
 // Runs `panel` with its command line; returns the exit status.
 int panel_main(int argc, const char* const argv[]);

@@ -146,6 +146,28 @@ TEST(panel, version) {
   EXPECT_EQ(result.output, "panel " PANEL_VERSION "\n");
 }
 
+// Help and version that cannot reach standard output fail the run, with
+// one line that says so, for panel itself and for every command.
+TEST(panel, help_and_version_that_cannot_be_written_exit_1) {
+  std::vector<std::vector<std::string>> calls{{"--help"}, {"-h"}, {"--version"}, {"help"},
+                                              {"help", "generate"}};
+  for (const char* name : {"show", "check", "generate", "help"}) calls.push_back({name, "--help"});
+#ifndef PANEL_WINDOWS_PROGRAMS
+  for (const char* name : {"run", "paint"}) calls.push_back({name, "--help"});
+#endif
+  for (const std::vector<std::string>& args : calls) {
+    run_options options;
+    options.stdout_path = "/dev/full";
+    options.capture_errors = true;
+    run_result result = panel(args, options);
+    std::string what = args[0] == "--version" ? "version" : "help";
+    EXPECT_EQ(result.exit_status, 1) << args[0];
+    EXPECT_EQ(result.errors,
+              "panel: error: cannot write the " + what + " to standard output: No space left on device\n")
+        << args[0] << " " << (args.size() > 1 ? args[1] : "");
+  }
+}
+
 TEST(panel, usage_errors_exit_2_with_one_line_on_standard_error) {
   const struct {
     std::vector<std::string> args;

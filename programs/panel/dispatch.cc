@@ -1,11 +1,14 @@
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "charset/shown_text.h"
+#include "system/file_io.h"
 #include "programs/panel/command.h"
+#include "programs/panel/diagnostics.h"
 
 #ifndef PANEL_VERSION
 #error "PANEL_VERSION must be set by the build"
@@ -49,6 +52,13 @@ std::string parse_error_message(const CLI::App& app, const CLI::ParseError& erro
 
 }  // namespace
 
+int show_text(std::string_view text, std::string_view what) {
+  fd_byte_sink out(standard_output());
+  if (out.write(text.data(), text.size())) return exit_ok;
+  return report_error("panel", "cannot write the " + std::string(what) +
+                                   " to standard output: " + std::strerror(errno));
+}
+
 int panel_main(int argc, const char* const argv[]) {
   CLI::App app("See, check and turn into code the text-mode screens drawn in NAME.scr and NAME.ent.",
                "panel");
@@ -83,10 +93,12 @@ int panel_main(int argc, const char* const argv[]) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return exit_ok;
+    // --help of panel or, once a command is named, of that command.
+    return show_text(app.help(), "help");
+  } catch (const CLI::CallForVersion& e) {
+    return show_text(std::string(e.what()) + "\n", "version");
   } catch (const CLI::Success& e) {
-    // --help of a command, or --version.
+    // Nothing else of CLI11's is declared; should it come, CLI11 prints it.
     return app.exit(e) == 0 ? exit_ok : exit_usage;
   } catch (const CLI::ParseError& e) {
     std::cerr << "panel: " << cp437::shown_text(parse_error_message(app, e)) << "; "
