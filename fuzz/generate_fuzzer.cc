@@ -126,14 +126,28 @@ void check_encoding(std::string_view screen_bytes, const std::string_view* entry
     layout_grid plain;
     memory_byte_source plain_source(bytes[i]);
     load_layout(plain, plain_source);
-    require(same_grid(plain, in.saved.grid), "the observed load differs", bytes[i]);
-    if (!in.from_utf8) require(&in.drawing() == &in.saved, "code page 437 converted", bytes[i]);
+    // Converted, the saved file is kept only for the places in it.
+    if (!in.from_utf8) {
+      require(same_grid(plain, in.saved.grid), "the observed load differs", bytes[i]);
+      require(&in.drawing() == &in.saved, "code page 437 converted", bytes[i]);
+    }
     // A file of ASCII alone reads the same in both encodings.
     bool ascii = true;
     for (char c : bytes[i]) ascii &= static_cast<unsigned char>(c) < 0x80;
     if (ascii) require(same_grid(plain, in.drawing().grid), "ASCII read differently", bytes[i]);
-    require(in.drawing().head.size() == (in.from_utf8 ? in.origins.size() : bytes[i].size()),
-            "a character made other than one byte", bytes[i]);
+    if (!in.from_utf8) {
+      require(in.drawing().head.size() == bytes[i].size(), "a character made other than one byte",
+              bytes[i]);
+    } else {
+      // Each converted byte comes from a byte of the file, in file order.
+      std::uint64_t last = 0;
+      for (std::uint64_t made = 0; made < in.drawing().head.size(); ++made) {
+        std::uint64_t saved = in.origins.saved_offset(made);
+        require(saved < bytes[i].size() && saved >= last, "a converted byte has no place in its file",
+                bytes[i]);
+        last = saved;
+      }
+    }
   }
   const inspect::layout_file* entry = entry_bytes ? &inputs[1].drawing() : nullptr;
   const inspect::screen_name name{stem, "", stem};
