@@ -161,10 +161,16 @@ std::string reload_painted_files(painted_files& files) {
   // Opening says what fails on standard error, which the painter's screen
   // covers: the first line of it goes to the status line instead.
   std::ostringstream said;
-  std::streambuf* before = std::cerr.rdbuf(said.rdbuf());
-  int status;
-  std::optional<painted_files> fresh = open_files(files.names, status);
-  std::cerr.rdbuf(before);
+  std::optional<painted_files> fresh;
+  {
+    // Given back however opening ends, an exception included.
+    struct held_error_stream {
+      std::streambuf* before;
+      ~held_error_stream() { std::cerr.rdbuf(before); }
+    } held{std::cerr.rdbuf(said.rdbuf())};
+    int status;
+    fresh = open_files(files.names, status);
+  }
   if (!fresh) {
     std::string why = said.str();
     return "Not reloaded: " + why.substr(0, why.find('\n'));
