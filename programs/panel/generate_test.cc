@@ -62,8 +62,38 @@ struct failing_case {
 
 class failing_runs : public ::testing::TestWithParam<failing_case> {};
 
+// Whether `name` could name a file on Windows too: no control character and
+// none of the characters Windows keeps out of names (the separators aside).
+#ifdef PANEL_WINDOWS_PROGRAMS
+constexpr bool windows_programs = true;
+#else
+constexpr bool windows_programs = false;
+#endif
+
+bool windows_can_name(std::string_view name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || std::string_view(":*?\"<>|").find(c) != std::string_view::npos)
+      return false;
+  }
+  return true;
+}
+
+// Why a run cannot be made on this system, or nullptr when it can.
+const char* cannot_run_here(const std::vector<std::string>& names) {
+#ifdef PANEL_WINDOWS_PROGRAMS
+  for (const std::string& name : names) {
+    if (!windows_can_name(name)) return "a Windows file name cannot hold a control character or one of :*?\"<>|";
+  }
+#endif
+  (void)names;
+  return nullptr;
+}
+
 TEST_P(failing_runs, say_why_and_change_no_file) {
   const failing_case& c = GetParam();
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : c.files) names.push_back(name);
+  if (const char* reason = cannot_run_here(names)) GTEST_SKIP() << reason;
   scratch_folder folder;
   fs::create_directory(folder / "screens");
   for (const std::string& name : c.folders) fs::create_directory(folder / name);
@@ -471,6 +501,9 @@ TEST(generate, make_and_ninja_read_the_names_of_the_depfile_as_they_are) {
            {"50% caf\xC3\xA9 (1)", "-x.h"},
        }) {
     SCOPED_TRACE(n.stem + " -> " + n.output);
+    // A backslash separates folders on Windows, so those names mean others there.
+    std::string both = n.stem + n.output;
+    if (cannot_run_here({both}) || (windows_programs && both.find('\\') != std::string::npos)) continue;
     scratch_folder folder;
     fs::create_directories((folder / n.stem).parent_path());
     std::string screen = n.stem + ".scr";
