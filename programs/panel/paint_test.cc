@@ -234,7 +234,7 @@ TEST_F(paint, the_example_saved_unchanged_loads_and_generates_as_before) {
   for (const char* file : {"form.scr", "form.ent"})
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form.scr");
-  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  CP437  form")) << pane.screen();
   pane.send({"F2"});
   ASSERT_TRUE(pane.shows("Saved form.scr and form.ent.")) << pane.screen();
   for (const char* file : {"form.scr", "form.ent"}) {
@@ -283,7 +283,7 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
   for (const char* file : {"form.scr", "form.ent"})
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form");
-  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  CP437  form")) << pane.screen();
   pane.send({"Down", "Down", "Down", "Home", "Right", "Right", "Right", "IC"});
   ASSERT_TRUE(pane.shows(at(4, 4) + "   screen  insert     saved")) << pane.screen();
   pane.type("xyz");
@@ -309,7 +309,7 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
 TEST_F(paint, quitting_with_unsaved_changes_asks_first) {
   fs::copy_file(examples / "form.scr", folder / "form.scr");
   painter_pane pane(folder.path(), "form");
-  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  CP437  form")) << pane.screen();
   pane.type("x");
   pane.send({"C-q"});
   ASSERT_TRUE(pane.shows("There are unsaved changes. Quit and lose them? (y/n)")) << pane.screen();
@@ -414,7 +414,7 @@ TEST_F(paint, text_past_row_25_is_asked_about_before_the_first_save_and_kept_in_
 TEST_F(paint, the_check_findings_are_counted_listed_and_lead_to_their_cell) {
   write_file(folder / "quote.scr", "\r\n  Customer's name:\r\n");
   painter_pane pane(folder.path(), "quote");
-  ASSERT_TRUE(pane.shows("1 finding  quote")) << pane.screen();
+  ASSERT_TRUE(pane.shows("1 finding  CP437  quote")) << pane.screen();
   pane.send({"F8"});
   ASSERT_TRUE(pane.shows("quote.scr:2:11: warning:")) << pane.screen();
   EXPECT_NE(pane.screen().find("[pascal-quote]"), std::string::npos) << pane.screen();
@@ -423,7 +423,7 @@ TEST_F(paint, the_check_findings_are_counted_listed_and_lead_to_their_cell) {
   // Drawn away, the finding goes.
   pane.send({"Left"});
   pane.type("  ");
-  ASSERT_TRUE(pane.shows("0 findings  quote")) << pane.screen();
+  ASSERT_TRUE(pane.shows("0 findings  CP437  quote")) << pane.screen();
 }
 
 // The status lines name the files with what a terminal acts on escaped, so
@@ -770,7 +770,7 @@ TEST_F(paint, the_readme_shows_the_painter_as_it_is_on_the_example) {
   for (const char* file : {"form.scr", "form.ent"})
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form");
-  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  CP437  form")) << pane.screen();
   pane.send({"F4"});
   ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
   std::string readme = read_file(examples / ".." / "README.md");
