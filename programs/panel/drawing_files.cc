@@ -132,13 +132,13 @@ std::string name_case_notes(const opened_drawing& drawing) {
   std::string notes;
   auto note = [&notes](const std::string& file, const std::string& classic, const char* lost) {
     notes += cp437::shown_text(file) + ": note: panelpas and panelc look for " +
-             cp437::shown_text(classic) + ", which on a case-sensitive system is not this file" +
+             cp437::shown_text(classic) + " and, on a case-sensitive system, do not find this file" +
              lost + "; rename it " + cp437::shown_text(classic) + " for them\n";
   };
   if (drawing.screen_existed && names.screen != names.classic_screen())
     note(names.screen, names.classic_screen(), "");
   if (drawing.has_entry() && names.entry != names.classic_entry())
-    note(names.entry, names.classic_entry(), ", so they write no fields");
+    note(names.entry, names.classic_entry(), " and write no fields");
   return notes;
 }
 
