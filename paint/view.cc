@@ -69,6 +69,8 @@ std::string status_line(const document& doc, bool marking, const status& state) 
   }
   line += drawing_name(state.drawing);
   if (marking) line += "  marking";
+  if (!state.encoding.empty()) line += "  " + state.encoding;
+  if (state.new_file) line += "  new file";
   line += "  " + cp437::shown_text(state.name);
   return line;
 }

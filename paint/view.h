@@ -17,6 +17,8 @@ struct status {
   std::string name;  // NAME, as the files are named
   line_style drawing = line_style::none;
   std::optional<int> findings;  // none until counted
+  std::string encoding;         // how the files are saved: "UTF-8", "CP437"
+  bool new_file = false;        // the screen file is not there yet
   std::string message;          // the last result, or a question
 };
 

@@ -38,7 +38,8 @@ command_runner declare_check(CLI::App& app) {
         continue;
       }
       std::vector<inspect::finding> findings = check_drawing(*drawing, settings->checks);
-      if (!write_output(findings_text(findings), "check")) return exit_usage;
+      // The notes on names count as notes: they fail no check.
+      if (!write_output(name_case_notes(*drawing) + findings_text(findings), "check")) return exit_usage;
       // An entry file that could not be read was a warning too.
       bool warned = drawing->entry_unread || inspect::has_warning(findings);
       if (warned && status == exit_ok) status = exit_failed;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "charset/shown_text.h"
 #include "programs/exit_status.h"
 #include "programs/panel/diagnostics.h"
 #include "system/file_io.h"
@@ -101,6 +102,44 @@ std::string drawing_files_help() {
          std::to_string(fifo_writer_wait_seconds) +
          " seconds to get a writer. An entry file that is there but cannot be read is "
          "an error for generate and paint, a warning for check and show.";
+}
+
+void declare_input_option(CLI::App& app, std::string& input) {
+  app.add_option("--input", input,
+                 "how the files are encoded; auto takes UTF-8 for a file that is UTF-8 text")
+      ->check(CLI::IsMember({"auto", "cp437", "utf-8"}))
+      ->capture_default_str();
+}
+
+inspect::input_encoding encoding_named(const std::string& name) {
+  if (name == "cp437") return inspect::input_encoding::cp437;
+  if (name == "utf-8") return inspect::input_encoding::utf8;
+  return inspect::input_encoding::automatic;
+}
+
+layout_text_form form_of(const inspect::drawing_input& input) {
+  if (!input.from_utf8) return {};
+  const std::string& head = input.saved.head;
+  std::size_t line_feed = head.find('\n');
+  bool bare = line_feed != std::string::npos && (line_feed == 0 || head[line_feed - 1] != '\r');
+  return {.utf8 = true,
+          .byte_order_mark = head.starts_with("\xEF\xBB\xBF"),
+          .ends = bare ? line_ends::lf : line_ends::crlf};
+}
+
+std::string name_case_notes(const opened_drawing& drawing) {
+  const screen_files& names = drawing.names;
+  std::string notes;
+  auto note = [&notes](const std::string& file, const std::string& classic, const char* lost) {
+    notes += cp437::shown_text(file) + ": note: panelpas and panelc look for " +
+             cp437::shown_text(classic) + " and, on a case-sensitive system, do not find this file" +
+             lost + "; rename it " + cp437::shown_text(classic) + " for them\n";
+  };
+  if (drawing.screen_existed && names.screen != names.classic_screen())
+    note(names.screen, names.classic_screen(), "");
+  if (drawing.has_entry() && names.entry != names.classic_entry())
+    note(names.entry, names.classic_entry(), " and write no fields");
+  return notes;
 }
 
 std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,

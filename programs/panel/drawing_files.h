@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "emit/layout_text.h"
 #include "inspect/checks.h"
 #include "inspect/drawing_input.h"
 #include "programs/panel/screen_files.h"
@@ -63,6 +64,24 @@ std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const op
 // What the help of each command that reads a drawing says of its files:
 // an entry file that is there must be readable, and a FIFO waits only so long.
 std::string drawing_files_help();
+
+// Declares --input=auto|cp437|utf-8, which fills `input`, for the commands
+// that read a drawing the way panel generate reads it.
+void declare_input_option(CLI::App& app, std::string& input);
+
+// The encoding that --input's value `name` stands for.
+inspect::input_encoding encoding_named(const std::string& name);
+
+// The form the file `input` was loaded from is in, for saving it back the
+// same way: UTF-8 with its byte-order mark and line ends (those of its
+// first line end; CR LF when it has none) when it was read as UTF-8, else
+// code page 437 with CR LF.
+layout_text_form form_of(const inspect::drawing_input& input);
+
+// The note lines, each ending in a line feed, for files whose names the
+// classic generators will not find on a case-sensitive system: FORM.SCR,
+// where panelpas and panelc open FORM.scr.
+std::string name_case_notes(const opened_drawing& drawing);
 
 // The checks' findings for the drawing.
 std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,

@@ -185,12 +185,6 @@ field_forms forms_named(const std::string& name) {
   return field_forms::both;
 }
 
-inspect::input_encoding encoding_named(const std::string& name) {
-  if (name == "cp437") return inspect::input_encoding::cp437;
-  if (name == "utf-8") return inspect::input_encoding::utf8;
-  return inspect::input_encoding::automatic;
-}
-
 // The generated source for the loaded drawing.
 std::string generate_code(const opened_drawing& drawing, const std::string& identifier,
                           const generate_options& options) {
@@ -277,10 +271,7 @@ command_runner declare_generate(CLI::App& app) {
   app.add_option("--fields", options->fields, "the field list as comments, as data, both or neither")
       ->check(CLI::IsMember({"comments", "data", "both", "none"}))
       ->capture_default_str();
-  app.add_option("--input", options->input,
-                 "how the files are encoded; auto takes UTF-8 for a file that is UTF-8 text")
-      ->check(CLI::IsMember({"auto", "cp437", "utf-8"}))
-      ->capture_default_str();
+  declare_input_option(app, options->input);
   app.add_flag("--ascii", options->ascii, "write the bytes above 0x7F as escapes too: plain ASCII source");
   app.add_flag("--lf", options->lf, "end lines with a bare line feed instead of CR LF");
   app.add_option("--depfile", options->depfile,

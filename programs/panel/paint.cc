@@ -24,10 +24,10 @@ void note_signal(int signal) { painter_stop_signal = signal; }
 void note_suspend(int) { painter_suspend_asked = 1; }
 void note_continue(int) { painter_continued = 1; }
 
-int paint(const std::string& name) {
+int paint(const std::string& name, const std::string& input) {
   std::string charset = locale_character_set();
   int failed;
-  std::optional<painted_files> files = open_painted_files(name, failed);
+  std::optional<painted_files> files = open_painted_files(name, encoding_named(input), failed);
   if (!files) return failed;
   if (!is_terminal(standard_input()) || !is_terminal(standard_output())) {
     std::cerr << "panel paint: needs a terminal on standard input and output\n";
@@ -62,9 +62,14 @@ int paint(const std::string& name) {
 
 command_runner declare_paint(CLI::App& app) {
   auto name = std::make_shared<std::string>();
+  auto input = std::make_shared<std::string>("auto");
   app.add_option("NAME", *name, "the screen NAME.scr (or NAME) and its entry file NAME.ent")
       ->required();
+  declare_input_option(app, *input);
   app.footer(
+      "The drawing is read as panel generate reads it and saved as it was read: a UTF-8\n"
+      "file stays UTF-8, with its byte-order mark and line ends, a code page 437 file\n"
+      "stays code page 437. The status line tells which.\n"
       "Keys: press " + paint::keys_for(paint::mode::edit, paint::action::help) +
       " in the painter, or see panel(1).\n"
       "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
@@ -72,7 +77,7 @@ command_runner declare_paint(CLI::App& app) {
       "cannot be read; ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it\n"
       "gives the terminal back first and then ends by that signal." +
       drawing_files_help());
-  return [name] { return paint(*name); };
+  return [name, input] { return paint(*name, *input); };
 }
 
 }  // namespace panel

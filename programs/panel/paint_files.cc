@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -30,14 +31,6 @@ void note_trailing_blanks(painted_files& files) {
   }
 }
 
-std::string layout_text(const layout_grid& grid) {
-  string_byte_sink sink;
-  dos_text_output text(sink);
-  write_layout_text(text, grid);
-  text.flush();
-  return sink.text;
-}
-
 // How writing one file went: done, or why not, and whether it was written
 // where it stands rather than replaced.
 struct grid_written {
@@ -47,11 +40,11 @@ struct grid_written {
   int error = 0;
 };
 
-grid_written write_grid(const std::string& path, const layout_grid& grid) {
+grid_written write_grid(const std::string& path, const layout_grid& grid, const layout_text_form& form) {
   output_file output;
   output_preparation prepared = output.prepare(path.c_str(), {});
   if (prepared != output_opening::ready) return {false, false, true, prepared.error};
-  std::string text = layout_text(grid);
+  std::string text = layout_text_bytes(grid, form);
   // A failed write is remembered by the sink and makes the commit fail.
   output.sink().write(text.data(), text.size());
   output_commit committed = output.commit();
@@ -129,13 +122,21 @@ bool back_up(const std::string& path) {
   return copied;
 }
 
-std::optional<painted_files> open_files(const screen_files& names, int& status) {
-  std::unique_ptr<opened_drawing> drawing = open_drawing(names, {.for_editing = true}, status);
+std::optional<painted_files> open_files(const screen_files& names, inspect::input_encoding encoding,
+                                        int& status) {
+  std::unique_ptr<opened_drawing> drawing =
+      open_drawing(names, {.encoding = encoding, .for_editing = true}, status);
   if (!drawing) return std::nullopt;
   painted_files files;
   files.names = drawing->names;
+  files.encoding = encoding;
   files.screen_file = found(drawing->screen_fd);
   files.entry_file = found(drawing->entry_fd);
+  layout_text_form asked{.utf8 = encoding == inspect::input_encoding::utf8};
+  files.screen_form = files.screen_file.present  ? form_of(drawing->screen)
+                      : files.entry_file.present ? form_of(drawing->entry)
+                                                 : asked;
+  files.entry_form = files.entry_file.present ? form_of(drawing->entry) : files.screen_form;
   files.screen = drawing->screen.drawing().grid;
   files.entry = drawing->entry.drawing().grid;
   for (const inspect::finding& f : check_drawing(*drawing, {})) {
@@ -153,8 +154,17 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::optional<painted_files> open_painted_files(std::string_view name, int& status) {
-  return open_files(screen_files_for(name), status);
+std::optional<painted_files> open_painted_files(std::string_view name, inspect::input_encoding encoding,
+                                                int& status) {
+  return open_files(screen_files_for(name), encoding, status);
+}
+
+std::string encoding_label(const painted_files& files, const paint::document& doc) {
+  auto word = [](const layout_text_form& form) { return form.utf8 ? "UTF-8" : "CP437"; };
+  std::string label = word(files.screen_form);
+  if (saves_entry(files, doc) && files.entry_form.utf8 != files.screen_form.utf8)
+    label += std::string(", entry ") + word(files.entry_form);
+  return label;
 }
 
 std::string reload_painted_files(painted_files& files) {
@@ -169,7 +179,7 @@ std::string reload_painted_files(painted_files& files) {
       ~held_error_stream() { std::cerr.rdbuf(before); }
     } held{std::cerr.rdbuf(said.rdbuf())};
     int status;
-    fresh = open_files(files.names, status);
+    fresh = open_files(files.names, files.encoding, status);
   }
   if (!fresh) {
     std::string why = said.str();
@@ -184,12 +194,30 @@ std::string reload_painted_files(painted_files& files) {
   return "";
 }
 
+namespace {
+
+// Loads into `input` the file `name` that saving `grid` in `form` writes,
+// as opening that file again reads it.
+void load_as_saved(inspect::drawing_input& input, const std::string& name, const layout_grid& grid,
+                   const layout_text_form& form) {
+  std::string bytes = layout_text_bytes(grid, form);
+  memory_byte_source source(bytes);
+  // Only characters that read back as their bytes are written (the layout
+  // text writer's tests hold it to that), so UTF-8 always reads back.
+  inspect::load_drawing_input(input, name, source,
+                              form.utf8 ? inspect::input_encoding::utf8 : inspect::input_encoding::cp437);
+}
+
+}  // namespace
+
 std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc) {
-  std::string screen = layout_text(doc.screen());
-  if (!saves_entry(files, doc)) return inspect::check_bytes(files.names.checked_name(), screen, nullptr, {});
-  std::string entry = layout_text(doc.entry());
-  std::string_view entry_bytes = entry;
-  return inspect::check_bytes(files.names.checked_name(), screen, &entry_bytes, {});
+  auto screen = std::make_unique<inspect::drawing_input>();
+  load_as_saved(*screen, files.names.screen, doc.screen(), files.screen_form);
+  if (!saves_entry(files, doc))
+    return inspect::run_checks(screen->drawing(), nullptr, files.names.checked_name(), {});
+  auto entry = std::make_unique<inspect::drawing_input>();
+  load_as_saved(*entry, files.names.entry, doc.entry(), files.entry_form);
+  return inspect::run_checks(screen->drawing(), &entry->drawing(), files.names.checked_name(), {});
 }
 
 std::string refusal_to_save(const painted_files& files, const paint::document& doc) {
@@ -254,7 +282,8 @@ std::string save_painted_files(painted_files& files, const paint::document& doc,
   bool in_place = false;
   for (bool entry : targets) {
     const std::string& name = name_of(files, entry);
-    grid_written result = write_grid(name, entry ? doc.entry() : doc.screen());
+    grid_written result = entry ? write_grid(name, doc.entry(), files.entry_form)
+                                : write_grid(name, doc.screen(), files.screen_form);
     if (!result.done) {
       if (!entry) return "Not saved: " + not_written(name, result);
       return "Saved " + files.names.screen + ", but " + not_written(name, result);

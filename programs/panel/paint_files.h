@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "emit/layout_text.h"
 #include "inspect/checks.h"
+#include "inspect/drawing_input.h"
 #include "layout/layout_grid.h"
 #include "paint/document.h"
 #include "programs/panel/screen_files.h"
@@ -30,8 +32,13 @@ struct file_on_disk {
 
 struct painted_files {
   screen_files names;
+  inspect::input_encoding encoding = inspect::input_encoding::automatic;  // as --input asked
   file_on_disk screen_file;
   file_on_disk entry_file;
+  // How each file is saved: as it was when opened. A file that is not there
+  // yet takes the other's form, or UTF-8 when --input=utf-8 asked for it.
+  layout_text_form screen_form;
+  layout_text_form entry_form;
   layout_grid screen;  // as load_layout filled them
   layout_grid entry;
   // What saving will drop or reshape of what the files held, one line each;
@@ -40,10 +47,15 @@ struct painted_files {
   bool saved_once = false;
 };
 
-// Opens the screen and entry files of NAME; a file that does not exist
-// starts empty. On failure says why and returns nothing, with `status` the
-// command's exit status.
-std::optional<painted_files> open_painted_files(std::string_view name, int& status);
+// Opens the screen and entry files of NAME, read as `encoding` says; a file
+// that does not exist starts empty. On failure says why and returns
+// nothing, with `status` the command's exit status.
+std::optional<painted_files> open_painted_files(std::string_view name, inspect::input_encoding encoding,
+                                                int& status);
+
+// The status line's word for how the files are saved: "UTF-8" or "CP437",
+// and the entry file's when it differs ("UTF-8, entry CP437").
+std::string encoding_label(const painted_files& files, const paint::document& doc);
 
 // Reads the files from disk again into `files`, as opening them does, the
 // backups already kept counting as kept. On failure leaves `files` as they
@@ -51,7 +63,7 @@ std::optional<painted_files> open_painted_files(std::string_view name, int& stat
 std::string reload_painted_files(painted_files& files);
 
 // The panel check findings for the files as saving the document would write
-// them: each at the cell of its line and column.
+// them, read back as opening them again reads them: each at its cell.
 std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc);
 
 // Why saving the document must write nothing, before anything is asked: a

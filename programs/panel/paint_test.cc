@@ -52,6 +52,14 @@ std::string tmux_terminal_state(const tmux_pane& pane) {
   return state;
 }
 
+// What `panel paint` is given: NAME, or options and NAME.
+struct paint_arguments {
+  paint_arguments(const char* name) : list{name} {}
+  paint_arguments(const std::string& name) : list{name} {}
+  paint_arguments(std::initializer_list<std::string> all) : list(all) {}
+  std::vector<std::string> list;
+};
+
 // `panel paint NAME` in a pane of its own, in `folder`. The shell around it
 // records the terminal's settings before and after, the painter's process id
 // and its exit status.
@@ -61,15 +69,17 @@ class painter_pane {
   // runs in the pane's shell first (limits, umask); the files the shell
   // writes have names that start with `tag`, for two panes in one folder.
   // `runner` goes before the program, as a command that runs it (setpriv).
-  painter_pane(const fs::path& folder, const std::string& name, const std::string& locale = "C.UTF-8",
-               const std::string& setup = "", const std::string& tag = "",
-               const std::string& runner = "")
+  painter_pane(const fs::path& folder, const paint_arguments& arguments,
+               const std::string& locale = "C.UTF-8", const std::string& setup = "",
+               const std::string& tag = "", const std::string& runner = "")
       : pane_(find_program("tmux")), folder_(folder), tag_(tag) {
+    std::string quoted;
+    for (const std::string& argument : arguments.list) quoted += " '" + argument + "'";
     std::string command = setup + "stty -g > " + tag + "stty.before; LC_ALL=" + locale +
                           " sh -c 'echo $$ > " + tag + "pid; exec " + runner +
-                          " \"$0\" paint \"$1\"' '" +
-                          std::string(PANEL_PATH) + "' '" + name + "'; echo $? > " + tag +
-                          "status; stty -g > " + tag + "stty.after; touch " + tag + "ended";
+                          " \"$0\" paint \"$@\"' '" + std::string(PANEL_PATH) + "'" + quoted +
+                          "; echo $? > " + tag + "status; stty -g > " + tag + "stty.after; touch " +
+                          tag + "ended";
     EXPECT_TRUE(pane_.start(folder, 80, 27, command));
   }
 
@@ -234,7 +244,7 @@ TEST_F(paint, the_example_saved_unchanged_loads_and_generates_as_before) {
   for (const char* file : {"form.scr", "form.ent"})
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form.scr");
-  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  CP437  form")) << pane.screen();
   pane.send({"F2"});
   ASSERT_TRUE(pane.shows("Saved form.scr and form.ent.")) << pane.screen();
   for (const char* file : {"form.scr", "form.ent"}) {
@@ -283,7 +293,7 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
   for (const char* file : {"form.scr", "form.ent"})
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form");
-  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  CP437  form")) << pane.screen();
   pane.send({"Down", "Down", "Down", "Home", "Right", "Right", "Right", "IC"});
   ASSERT_TRUE(pane.shows(at(4, 4) + "   screen  insert     saved")) << pane.screen();
   pane.type("xyz");
@@ -309,7 +319,7 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
 TEST_F(paint, quitting_with_unsaved_changes_asks_first) {
   fs::copy_file(examples / "form.scr", folder / "form.scr");
   painter_pane pane(folder.path(), "form");
-  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  CP437  form")) << pane.screen();
   pane.type("x");
   pane.send({"C-q"});
   ASSERT_TRUE(pane.shows("There are unsaved changes. Quit and lose them? (y/n)")) << pane.screen();
@@ -414,7 +424,7 @@ TEST_F(paint, text_past_row_25_is_asked_about_before_the_first_save_and_kept_in_
 TEST_F(paint, the_check_findings_are_counted_listed_and_lead_to_their_cell) {
   write_file(folder / "quote.scr", "\r\n  Customer's name:\r\n");
   painter_pane pane(folder.path(), "quote");
-  ASSERT_TRUE(pane.shows("1 finding  quote")) << pane.screen();
+  ASSERT_TRUE(pane.shows("1 finding  CP437  quote")) << pane.screen();
   pane.send({"F8"});
   ASSERT_TRUE(pane.shows("quote.scr:2:11: warning:")) << pane.screen();
   EXPECT_NE(pane.screen().find("[pascal-quote]"), std::string::npos) << pane.screen();
@@ -423,7 +433,7 @@ TEST_F(paint, the_check_findings_are_counted_listed_and_lead_to_their_cell) {
   // Drawn away, the finding goes.
   pane.send({"Left"});
   pane.type("  ");
-  ASSERT_TRUE(pane.shows("0 findings  quote")) << pane.screen();
+  ASSERT_TRUE(pane.shows("0 findings  CP437  quote")) << pane.screen();
 }
 
 // The status lines name the files with what a terminal acts on escaped, so
@@ -770,7 +780,7 @@ TEST_F(paint, the_readme_shows_the_painter_as_it_is_on_the_example) {
   for (const char* file : {"form.scr", "form.ent"})
     fs::copy_file(examples / file, folder / file);
   painter_pane pane(folder.path(), "form");
-  ASSERT_TRUE(pane.shows("saved     0 findings  form")) << pane.screen();
+  ASSERT_TRUE(pane.shows("saved     0 findings  CP437  form")) << pane.screen();
   pane.send({"F4"});
   ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
   std::string readme = read_file(examples / ".." / "README.md");
@@ -1137,6 +1147,119 @@ TEST_F(paint, sigtstp_gives_the_terminal_back_and_sigcont_takes_it_again) {
   EXPECT_EQ(first_lines(pane.capture(), 1), "X\n");
   ASSERT_TRUE(pane.send_keys({"C-q", "y"}));
   EXPECT_TRUE(wait_until([&] { return tmux_terminal_state(pane) == "0 0"; })) << tmux_terminal_state(pane);
+}
+
+// ---- Encodings and names -------------------------------------------------------
+
+// A UTF-8 drawing opens as drawn, is checked at its characters as saving
+// would write it, and saved after an edit keeps its byte-order mark (or its
+// lack of one) and its line ends; opened again it shows the same screen.
+TEST_F(paint, a_utf8_drawing_is_shown_checked_and_saved_in_the_form_it_came_in) {
+  auto padded = [](std::string row, int cells) {
+    return row + std::string(static_cast<std::size_t>(58 - cells), ' ') + "║";
+  };
+  std::string line;
+  for (int i = 0; i < 58; ++i) line += "═";
+  // The quote stands at cell 9, byte 12 of its line.
+  std::vector<std::string> rows = {"╔" + line + "╗", padded("║ Müller's café, é ü", 19),
+                                   padded("║ Name:\u00A0", 7), "╚" + line + "╝"};
+  struct form {
+    const char* name;
+    std::string mark;
+    std::string end;
+  } forms[] = {{"bom_crlf", "\xEF\xBB\xBF", "\r\n"}, {"lf", "", "\n"}};
+  for (const form& f : forms) {
+    SCOPED_TRACE(f.name);
+    fs::path place = folder / f.name;
+    fs::create_directory(place);
+    auto file = [&](std::vector<std::string> text) {
+      std::string bytes = f.mark;
+      for (const std::string& row : text) bytes += row + f.end;
+      return bytes;
+    };
+    write_file(place / "box.scr", file(rows));
+    painter_pane pane(place, "box");
+    ASSERT_TRUE(pane.shows("UTF-8  box")) << pane.screen();
+    EXPECT_EQ(first_lines(pane.screen(), 2), rows[0] + "\n" + rows[1] + "\n");
+    pane.send({"F8"});
+    ASSERT_TRUE(pane.shows("box.scr:2:9: warning:")) << pane.screen();
+    EXPECT_EQ(pane.screen().find("[long-line]"), std::string::npos) << pane.screen();
+    pane.send({"Escape", "Down", "Right", "Right"});
+    pane.type("X");
+    pane.send({"C-s"});
+    ASSERT_TRUE(pane.shows("Saved box.scr.")) << pane.screen();
+    std::vector<std::string> edited = rows;
+    edited[1] = padded("║ Xüller's café, é ü", 19);
+    EXPECT_EQ(read_file(place / "box.scr"), file(edited));
+    EXPECT_EQ(read_file(place / "box.scr~"), file(rows));
+    ASSERT_TRUE(pane.shows("saved")) << pane.screen();
+    std::string shown = first_lines(pane.screen(), screen_rows);
+    painter_pane again(place, "box", "C.UTF-8", "", "again.");
+    ASSERT_TRUE(again.shows("UTF-8  box")) << again.screen();
+    EXPECT_EQ(first_lines(again.screen(), screen_rows), shown);
+    again.send({"C-q"});
+    EXPECT_EQ(again.exit_status(), 0);
+    pane.send({"C-q"});
+    EXPECT_EQ(pane.exit_status(), 0);
+  }
+}
+
+// Files that are not there are new until saved, in code page 437 unless
+// --input=utf-8 asks for UTF-8.
+TEST_F(paint, a_painter_on_files_that_do_not_exist_says_new_file_until_it_saves) {
+  struct {
+    paint_arguments arguments;
+    const char* status;
+    const char* file;
+    std::string saved;
+  } cases[] = {
+      {"fresh", "CP437  new file  fresh", "fresh.scr", "\x82\r\n"},
+      {{"--input=utf-8", "fresh8"}, "UTF-8  new file  fresh8", "fresh8.scr", "é\r\n"},
+      {"NEW.SCR", "CP437  new file  NEW", "NEW.SCR", "\x82\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    painter_pane pane(folder.path(), c.arguments, "C.UTF-8", "", std::string(c.file) + ".");
+    ASSERT_TRUE(pane.shows(c.status)) << pane.screen();
+    pane.type("é");
+    pane.send({"C-s"});
+    ASSERT_TRUE(pane.shows(std::string("Saved ") + c.file + ".")) << pane.screen();
+    EXPECT_EQ(pane.screen().find("new file"), std::string::npos) << pane.screen();
+    EXPECT_EQ(read_file(folder / c.file), c.saved);
+    pane.send({"C-q"});
+    EXPECT_EQ(pane.exit_status(), 0);
+  }
+  EXPECT_FALSE(fs::exists(folder / "NEW.SCR.scr"));
+}
+
+// A DOS-era drawing, FORM.SCR and FORM.ENT, opens whether named by its file
+// or by its stem, and is saved back to those files.
+TEST_F(paint, form_scr_and_form_ent_are_opened_and_saved_as_themselves) {
+  std::string screen = read_file(examples / "form.scr");
+  std::string entry = read_file(examples / "form.ent");
+  for (const char* name : {"FORM.SCR", "FORM"}) {
+    SCOPED_TRACE(name);
+    write_file(folder / "FORM.SCR", screen);
+    write_file(folder / "FORM.ENT", entry);
+    painter_pane pane(folder.path(), name, "C.UTF-8", "", std::string(name) + ".");
+    ASSERT_TRUE(pane.shows("saved     0 findings  CP437  FORM")) << pane.screen();
+    EXPECT_NE(pane.screen().find("CUSTOMER ENTRY"), std::string::npos) << pane.screen();
+    // The findings name the files as they are.
+    pane.type("'");
+    pane.send({"F8"});
+    ASSERT_TRUE(pane.shows("FORM.SCR:1:1: warning:")) << pane.screen();
+    pane.send({"Escape", "C-s"});
+    ASSERT_TRUE(pane.shows("Saved FORM.SCR and FORM.ENT.")) << pane.screen();
+    // As saved, without the Ctrl-Z that ends the example.
+    EXPECT_EQ(read_file(folder / "FORM.SCR"), "'" + screen.substr(1, screen.rfind('\x1a') - 1));
+    EXPECT_EQ(read_file(folder / "FORM.SCR~"), screen);
+    pane.send({"C-q"});
+    EXPECT_EQ(pane.exit_status(), 0);
+    fs::remove(folder / "FORM.SCR~");
+    fs::remove(folder / "FORM.ENT~");
+  }
+  for (const char* stray : {"FORM.SCR.scr", "FORM.SCR.ent", "FORM.scr", "FORM.ent"})
+    EXPECT_FALSE(fs::exists(folder / stray)) << stray;
 }
 
 }  // namespace

@@ -29,6 +29,23 @@ std::optional<action> meaning(mode where, const input& in) {
   return action_for(where, *stroke);
 }
 
+// What F9 writes from the saved files, one output each: what panelpas and
+// panelc write.
+const output_dialect* const generated_outputs[] = {&pascal_dialect, &c_dialect};
+
+// Writes one output from the saved files `names`; the sentence that says
+// how it went, for the status line.
+std::string generate_output(const screen_files& names, const output_dialect& dialect) {
+  generation_result result = generate_from_files(names.stem, dialect);
+  string_byte_sink sink;
+  dos_text_output line(sink);
+  line.format(generation_message(result.outcome), {std::string_view(result.file)});
+  line.flush();
+  while (!sink.text.empty() && (sink.text.back() == '\n' || sink.text.back() == '\r'))
+    sink.text.pop_back();
+  return sink.text;
+}
+
 }  // namespace
 
 template <typename drawing>
@@ -213,16 +230,8 @@ void painter::generate() {
     if (!save()) return;
     said = state_.message;
   }
-  for (const output_dialect* dialect : {&pascal_dialect, &c_dialect}) {
-    generation_result result = generate_from_files(files_.names.stem, *dialect);
-    string_byte_sink sink;
-    dos_text_output line(sink);
-    line.format(generation_message(result.outcome), {std::string_view(result.file)});
-    line.flush();
-    while (!sink.text.empty() && (sink.text.back() == '\n' || sink.text.back() == '\r'))
-      sink.text.pop_back();
-    said += (said.empty() ? "" : " ") + sink.text;
-  }
+  for (const output_dialect* dialect : generated_outputs)
+    said += (said.empty() ? "" : " ") + generate_output(files_.names, *dialect);
   state_.message = said;
 }
 

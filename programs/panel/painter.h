@@ -43,6 +43,8 @@ class painter {
   }
   void show() {
     state_.findings = static_cast<int>(findings().size());
+    state_.encoding = encoding_label(files_, doc_);
+    state_.new_file = !files_.screen_file.present;
     view_.show(doc_, marked(), state_);
   }
   // The next input, with the terminal redrawn by `redraw` while waiting.

@@ -18,6 +18,7 @@ namespace {
 struct show_settings {
   std::string name;
   std::string color = "auto";
+  std::string input = "auto";
   inspect::check_options checks;
 };
 
@@ -43,7 +44,7 @@ std::string show_text(const opened_drawing& drawing, const show_settings& settin
     text += "\ndata fields (" + cp437::shown_text(entry->name) + ")\n" +
             inspect::draw_picture(fields, nullptr, false) + inspect::field_list(fields);
   }
-  std::string findings = findings_text(check_drawing(drawing, settings.checks));
+  std::string findings = name_case_notes(drawing) + findings_text(check_drawing(drawing, settings.checks));
   if (!findings.empty()) text += "\n" + findings;
   return text;
 }
@@ -57,14 +58,17 @@ command_runner declare_show(CLI::App& app) {
   app.add_option("--color", settings->color, "highlight fields and control bytes: auto (on a terminal), always or never")
       ->check(CLI::IsMember({"auto", "always", "never"}))
       ->default_str("auto");
+  declare_input_option(app, settings->input);
   declare_check_options(app, settings->checks);
   app.footer(
-      "After the pictures come the findings of panel check. Exit status: 0 when the pictures "
+      "The drawing is read as panel generate reads it, so a UTF-8 drawing shows the characters "
+      "drawn. After the pictures come the findings of panel check. Exit status: 0 when the pictures "
       "were shown, 2 for a usage error or a screen file that cannot be opened." +
       drawing_files_help());
   return [settings]() {
     int status;
-    std::unique_ptr<opened_drawing> drawing = open_drawing(screen_files_for(settings->name), {}, status);
+    std::unique_ptr<opened_drawing> drawing = open_drawing(
+        screen_files_for(settings->name), {.encoding = encoding_named(settings->input)}, status);
     if (!drawing) return status;
     return write_output(show_text(*drawing, *settings), "show") ? exit_ok : exit_usage;
   };
