@@ -325,8 +325,8 @@ int generate_all(const generate_options& given, const given_options& from_comman
   status = exit_ok;
   std::size_t writes = 0;
   for (const screen_settings& screen : *screens) {
-    if (given.language.empty() && !screen.outputs_configured)
-      return report_usage_error(command_name, "--lang is required where no panel.toml sets 'outputs'");
+    if (given.language.empty() && screen.project_file.empty())
+      return report_usage_error(command_name, "--lang is required where no panel.toml is found");
     writes += given.language.empty() ? screen.outputs.size() : 1;
   }
   if (writes > 1 && (from_command_line.output || from_command_line.depfile || from_command_line.identifier))
