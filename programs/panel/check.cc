@@ -31,7 +31,7 @@ command_runner declare_check(CLI::App& app) {
       "Exit status: 0 when no warning was found (notes do not count), 1 when one was (an entry "
       "file that cannot be read is one), 2 for a "
       "usage error or a screen file that cannot be opened." +
-      drawing_files_help());
+      drawing_files_help() + project_help());
   return [settings, ignore]() {
     int status = exit_ok;
     std::optional<std::vector<screen_settings>> screens =

@@ -183,7 +183,7 @@ TEST(panel, usage_errors_exit_2_with_one_line_on_standard_error) {
       {{"check", "--no-config"},
        "panel check: with --no-config, NAME is required; see 'panel check --help'\n"},
       {{"check", "--config=panel.toml", "--no-config", "a"},
-       "panel: --no-config excludes --config; see 'panel check --help'\n"},
+       "panel: --config excludes --no-config; see 'panel check --help'\n"},
       {{"check", "a", "--bogus"},
        "panel: the following argument was not expected: --bogus; see 'panel check --help'\n"},
       {{"generate", "--lang=c"},

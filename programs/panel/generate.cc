@@ -356,7 +356,7 @@ command_runner declare_generate(CLI::App& app) {
       "cell for cell, with the text escaped, and the fields that NAME.ent marks as comments and as\n"
       "data. Silent on success. Exit status: 0 when the file was written, 1 when it was not, 2 for a\n"
       "usage error or a screen file that cannot be opened." +
-      drawing_files_help());
+      drawing_files_help() + project_help());
   app.add_option("NAME", options->name,
                  "the screen: NAME.scr, and NAME.ent when it exists; without it, every screen of "
                  "the project")

@@ -290,6 +290,11 @@ inspect::input_encoding screen_settings::encoding_or(inspect::input_encoding oth
   return inspect::input_encoding::automatic;
 }
 
+std::string project_help() {
+  return "\nA panel.toml in NAME's folder or above it (or --config FILE) gives the defaults of the "
+         "options and, with no NAME, the screens; see PROJECT FILE in panel(1).";
+}
+
 void declare_project_options(CLI::App& app, project_options& options) {
   CLI::Option* config = app.add_option("--config", options.config,
                                        "read FILE as the project file instead of the panel.toml found "

@@ -71,6 +71,9 @@ struct project_options {
 // Declares --config FILE and --no-config on `app`, filling `options`.
 void declare_project_options(CLI::App& app, project_options& options);
 
+// What the help of each command that follows the project file says of it.
+std::string project_help();
+
 // The screens a command works on, each with its settings: those `names`
 // stand for (NAME or NAME.scr, each with the project of its own folder), or,
 // when there are none, every screen that the project of the current folder

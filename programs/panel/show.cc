@@ -68,7 +68,7 @@ command_runner declare_show(CLI::App& app) {
   app.footer(
       "After the pictures come the findings of panel check. Exit status: 0 when the pictures "
       "were shown, 2 for a usage error or a screen file that cannot be opened." +
-      drawing_files_help());
+      drawing_files_help() + project_help());
   return [settings, ignore]() {
     int status;
     std::optional<std::vector<screen_settings>> screens =
