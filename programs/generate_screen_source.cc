@@ -44,6 +44,11 @@ output_commit write_output(output_file& output, const layout_grid& screen, const
 }  // namespace
 
 generation_result generate_from_files(std::string_view stem, const output_dialect& dialect) {
+  return generate_from_files(stem, dialect, {});
+}
+
+generation_result generate_from_files(std::string_view stem, const output_dialect& dialect,
+                                      const classic_request& request) {
   std::string screen_name = std::string(stem) + ".scr";
   std::string entry_name = std::string(stem) + ".ent";
   std::string output_name = std::string(stem) + dialect.output_extension;
@@ -52,6 +57,7 @@ generation_result generate_from_files(std::string_view stem, const output_dialec
   if (screen_fd < 0) return {generation_outcome::cannot_open, screen_name};
   int entry_fd = open_for_reading(entry_name.c_str());
   output_file output;
+  if (request.leave_same) output.leave_alone_when_same();
   if (output.prepare(output_name.c_str(), {screen_fd, entry_fd}) != output_opening::ready) {
     close_input(screen_fd);
     close_input(entry_fd);
@@ -65,7 +71,9 @@ generation_result generate_from_files(std::string_view stem, const output_dialec
     load_grid(entry, entry_fd);
     isolate_fields(entry, screen);
   }
-  output_commit written = write_output(output, screen, entry_fd >= 0 ? &entry : nullptr, stem, dialect);
+  std::string_view procedure = request.procedure.empty() ? stem : request.procedure;
+  output_commit written =
+      write_output(output, screen, entry_fd >= 0 ? &entry : nullptr, procedure, dialect);
   close_input(screen_fd);
   close_input(entry_fd);
   return {written ? generation_outcome::written : generation_outcome::cannot_write, output_name,

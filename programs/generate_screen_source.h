@@ -33,6 +33,16 @@ struct generation_result {
 // the procedure, leaving every file as it was on any failure.
 generation_result generate_from_files(std::string_view stem, const output_dialect& dialect);
 
+// What panel generate asks of the same run for a classic output of a project.
+struct classic_request {
+  std::string_view procedure;  // what the procedure is named after instead of the stem, if not empty
+  bool leave_same = false;     // an output that holds these bytes already is left alone
+};
+
+// As above, the procedure and the output as `request` says.
+generation_result generate_from_files(std::string_view stem, const output_dialect& dialect,
+                                      const classic_request& request);
+
 // The run's message for `outcome`, a template whose %s is the result's file;
 // it ends in a line end.
 const char* generation_message(generation_outcome outcome);

@@ -93,9 +93,9 @@ void run_after_output_check(void (*hook)()) { after_check = hook; }
 
 bool output_file::checked_sink::write(const char* bytes, std::size_t size) {
   if (error != 0) return false;
-  if (holding) {
-    held.append(bytes, size);
-  } else if (fd < 0) {
+  if (holding || keeping) held.append(bytes, size);
+  if (holding) return true;
+  if (fd < 0) {
     error = EBADF;
   } else if (!fd_byte_sink(fd).write(bytes, size)) {
     error = errno != 0 ? errno : EIO;
@@ -142,7 +142,10 @@ output_preparation output_file::prepare(const char* path, std::initializer_list<
     old = &source;
   }
   int error = open_replacement(old);
-  if (error == 0) return {output_opening::ready, 0};
+  if (error == 0) {
+    sink_.keeping = leave_same_ && target_exists_;
+    return {output_opening::ready, 0};
+  }
   if (target_exists_ && folder_refuses(error)) return open_in_place(inputs);
   return fail(error);
 }
@@ -238,10 +241,49 @@ output_commit output_file::write_in_place() {
   return result;
 }
 
+bool output_file::target_holds(const std::string& bytes) const {
+  if (!target_.regular || target_.size != static_cast<long long>(bytes.size())) return false;
+  int fd = open_in(place_.folder, place_.name.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  file_facts facts;
+  bool same = facts_of_file(fd, facts) && facts.same_file_as(target_) &&
+              facts.size == static_cast<long long>(bytes.size());
+  char buffer[64 * 1024];
+  long long at = 0;
+  while (same) {
+    long long count = read_at(fd, at, buffer, sizeof buffer);
+    if (count <= 0) {
+      same = count == 0 && at == static_cast<long long>(bytes.size());
+      break;
+    }
+    std::size_t size = static_cast<std::size_t>(count);
+    same = static_cast<std::size_t>(at) + size <= bytes.size() &&
+           bytes.compare(static_cast<std::size_t>(at), size, buffer, size) == 0;
+    at += count;
+  }
+  close_file(fd);  // only read: nothing to lose
+  return same;
+}
+
 output_commit output_file::finish(bool keep) {
   if (place_.folder < 0) return {.error = EBADF};
   output_commit result;
   if (keep && sink_.error != 0) result.error = sink_.error;
+  bool unchanged = keep && sink_.error == 0 && leave_same_ && target_exists_ &&
+                   method_ != method::direct && target_holds(sink_.held);
+  if (unchanged) {
+    // The new file, if any, goes; the target keeps its bytes and its time.
+    result.done = true;
+    result.unchanged = true;
+    close_file(sink_.fd);
+    sink_ = {};
+    if (method_ == method::replace) {
+      remove_in(place_.folder, new_name_.name);
+      take_out_pending(new_name_.name);
+    }
+    close_place(place_);
+    return result;
+  }
   if (keep && sink_.error == 0) {
     if (method_ == method::in_place) {
       result = write_in_place();

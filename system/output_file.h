@@ -34,6 +34,7 @@ struct output_commit {
   bool in_place = false;              // the target was written over where it stands
   bool as_it_was = true;              // when not done: the target holds what it held before
   bool special_bits_dropped = false;  // done, but without the old set-user-ID or set-group-ID bit
+  bool unchanged = false;             // done: the target held these bytes already and was left alone
   operator bool() const { return done; }
 };
 
@@ -55,6 +56,11 @@ class output_file final {
   // Before prepare(): the new file takes the owner, group and permissions
   // of the open file `fd` instead of those of the file it replaces.
   void take_mode_from(int fd) { mode_source_ = fd; }
+  // Before prepare(): commit() leaves a regular target alone, its time
+  // too, when it already holds exactly the bytes written, so that nothing
+  // made from it is made again. The bytes are also kept in memory to be
+  // compared, and the target is read through the folder held.
+  void leave_alone_when_same() { leave_same_ = true; }
 
   // Prepares to write `path`, once per object. Through a symbolic link the
   // file it names is the target, and the link stays. Refuses (same_as_input)
@@ -107,6 +113,7 @@ class output_file final {
     bool write(const char* bytes, std::size_t size) override;
     int fd = -1;
     bool holding = false;
+    bool keeping = false;  // written and also held, to be compared with the target
     std::string held;
     int error = 0;  // the first failure, 0 for none
   };
@@ -127,6 +134,8 @@ class output_file final {
   std::optional<output_preparation> check_opened(std::initializer_list<int> inputs,
                                                  file_facts& opened);
   output_commit write_in_place();
+  // Whether the target, still the file prepare() found, holds exactly `bytes`.
+  bool target_holds(const std::string& bytes) const;
   output_commit finish(bool keep);
 
   method method_ = method::direct;
@@ -137,6 +146,7 @@ class output_file final {
   bool target_exists_ = false;
   bool special_dropped_ = false;
   int mode_source_ = -1;
+  bool leave_same_ = false;
   pending_name new_name_;    // the new file while a replacement is pending
 };
 

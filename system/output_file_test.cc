@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -487,6 +488,45 @@ TEST(output_file, a_new_file_can_take_the_mode_of_another) {
   EXPECT_TRUE(output.commit());
   ::close(source);
   EXPECT_EQ(fs::status(folder / "copy").permissions(), static_cast<fs::perms>(0600));
+}
+
+// Asked to, a commit leaves a target that holds the bytes already as it
+// is, its file and time too; any other content, even of the same length,
+// replaces it.
+TEST(output_file, leaves_a_target_alone_that_holds_the_bytes_already) {
+  scratch_folder folder;
+  struct written_case {
+    const char* bytes;
+    bool unchanged;
+  };
+  {
+    for (written_case c : {written_case{"same", true}, written_case{"diff", false},
+                           written_case{"same and more", false}, written_case{"sam", false}}) {
+      SCOPED_TRACE(c.bytes);
+      fs::path target = folder / "target";
+      write_file(target, "same");
+      fs::file_time_type old_time = fs::last_write_time(target) - 10s;
+      fs::last_write_time(target, old_time);
+      struct stat before{};
+      ASSERT_EQ(::stat(target.c_str(), &before), 0);
+      output_file output;
+      output.leave_alone_when_same();
+      ASSERT_EQ(output.prepare(target.c_str(), {}), output_opening::ready);
+      EXPECT_TRUE(output.sink().write(c.bytes, std::strlen(c.bytes)));
+      output_commit result = output.commit();
+      EXPECT_TRUE(result.done);
+      EXPECT_EQ(result.unchanged, c.unchanged);
+      EXPECT_EQ(read_file(target), c.bytes);
+      struct stat after{};
+      ASSERT_EQ(::stat(target.c_str(), &after), 0);
+      EXPECT_EQ(fs::last_write_time(target) == old_time, c.unchanged);
+      if (c.unchanged) {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+      }
+      // Nothing is left beside it.
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    }
+  }
 }
 
 TEST(output_file, devices_are_written_directly) {

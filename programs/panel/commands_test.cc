@@ -179,11 +179,15 @@ TEST(panel, usage_errors_exit_2_with_one_line_on_standard_error) {
       {{"help", "--bogus"},
        "panel: the following argument was not expected: --bogus; see 'panel help --help'\n"},
       {{"help", "frobnicate"}, "panel help: 'frobnicate' is not a panel command; see 'panel --help'\n"},
-      {{"show"}, "panel: NAME is required; see 'panel show --help'\n"},
+      {{"show"}, "panel show: where no panel.toml is found, NAME is required; see 'panel show --help'\n"},
+      {{"check", "--no-config"},
+       "panel check: with --no-config, NAME is required; see 'panel check --help'\n"},
+      {{"check", "--config=panel.toml", "--no-config", "a"},
+       "panel: --config excludes --no-config; see 'panel check --help'\n"},
       {{"check", "a", "--bogus"},
        "panel: the following argument was not expected: --bogus; see 'panel check --help'\n"},
-      {{"generate", "--lang=c"}, "panel: NAME is required; see 'panel generate --help'\n"},
-      {{"show", "a", "b"}, "panel: the following argument was not expected: b; see 'panel show --help'\n"},
+      {{"generate", "--lang=c"},
+       "panel generate: where no panel.toml is found, NAME is required; see 'panel generate --help'\n"},
   };
   for (const auto& c : cases) {
     run_options options;

@@ -104,8 +104,8 @@ std::string drawing_files_help() {
          "an error for generate and paint, a warning for check and show.";
 }
 
-void declare_input_option(CLI::App& app, std::string& input) {
-  app.add_option("--input", input,
+CLI::Option* declare_input_option(CLI::App& app, std::string& input) {
+  return app.add_option("--input", input,
                  "how the files are encoded; auto takes UTF-8 for a file that is UTF-8 text")
       ->check(CLI::IsMember({"auto", "cp437", "utf-8"}))
       ->capture_default_str();

@@ -67,7 +67,7 @@ std::string drawing_files_help();
 
 // Declares --input=auto|cp437|utf-8, which fills `input`, for the commands
 // that read a drawing the way panel generate reads it.
-void declare_input_option(CLI::App& app, std::string& input);
+CLI::Option* declare_input_option(CLI::App& app, std::string& input);
 
 // The encoding that --input's value `name` stands for.
 inspect::input_encoding encoding_named(const std::string& name);

@@ -20,7 +20,9 @@
 #include "programs/panel/command.h"
 #include "programs/panel/diagnostics.h"
 #include "programs/panel/drawing_files.h"
+#include "programs/panel/project_file.h"
 #include "programs/panel/screen_files.h"
+#include "programs/generate_screen_source.h"
 
 namespace panel {
 
@@ -37,6 +39,15 @@ struct generate_options {
   bool ascii = false;
   bool lf = false;
   bool strict = false;
+  // Where a name from the project file was set, for its errors; "" when
+  // the name is --name's.
+  std::string identifier_place;
+  project_options project;
+};
+
+// Which options the command line gave, so that they win over the project file.
+struct given_options {
+  bool output, identifier, fields, input, ascii, lf, depfile;
 };
 
 constexpr const char* command_name = "panel generate";
@@ -114,6 +125,9 @@ bool commit(output_file& file, const std::string& path) {
 // name another file.
 bool stage(output_file& file, const std::string& path, std::string_view bytes,
            const opened_drawing& inputs, std::string_view elsewhere) {
+  // A file that holds these bytes already keeps its time, so nothing made
+  // from it is made again.
+  file.leave_alone_when_same();
   output_preparation prepared = file.prepare(path.c_str(), {inputs.screen_fd, inputs.entry_fd});
   switch (prepared.opening) {
     case output_opening::ready:
@@ -226,6 +240,7 @@ int generate(const generate_options& options) {
   if (problem.empty() && options.language == "pascal")
     problem = pascal_problem(identifier, options.fields);
   if (!problem.empty()) {
+    if (!options.identifier_place.empty()) return report_error(options.identifier_place, "name: " + problem);
     if (!options.identifier.empty()) return report_error(command_name, "--name: " + problem);
     return report_error(files.screen, problem + "; name the procedure with --name=IDENT");
   }
@@ -245,6 +260,87 @@ int generate(const generate_options& options) {
                        *drawing);
 }
 
+// Writes the classic output `kind` of the screen as panelpas or panelc
+// would, and its Make rule when `depfile` is not empty.
+int generate_classic(const screen_settings& screen, output_kind kind, const std::string& depfile) {
+  const screen_files& files = screen.files;
+  const output_dialect& dialect = kind == output_kind::classic_pascal ? pascal_dialect : c_dialect;
+  std::string procedure = screen.name.value_or(files.base);
+  generation_result result = generate_from_files(
+      files.stem, dialect, {.procedure = procedure, .leave_same = true});
+  switch (result.outcome) {
+    case generation_outcome::written: break;
+    case generation_outcome::cannot_open: return report_error(result.file, "cannot open the screen file");
+    case generation_outcome::cannot_create: return report_error(result.file, "cannot be created");
+    case generation_outcome::cannot_write:
+      return report_error(result.file, "could not be written completely; it is as it was");
+  }
+  if (result.in_place)
+    std::cerr << cp437::shown_text(result.file) << ": note: written in place, as its folder takes no new file\n";
+  if (depfile.empty()) return exit_ok;
+  int status;
+  std::unique_ptr<opened_drawing> drawing =
+      open_drawing(files, {.unreadable_entry_is_error = true}, status);
+  if (!drawing) return status;
+  std::string rule = depfile_rule(result.file, files, drawing->has_entry());
+  if (rule.empty()) return exit_failed;
+  output_file rule_file;
+  if (!stage(rule_file, depfile, rule, *drawing, "name another file with the depfile key")) return exit_failed;
+  return commit(rule_file, depfile) ? exit_ok : exit_failed;
+}
+
+// The command line's options, and for each that it does not give, the
+// screen's setting.
+generate_options options_for(const generate_options& given, const given_options& from_command_line,
+                             const screen_settings& screen, output_kind kind) {
+  generate_options options = given;
+  options.name = screen.files.stem;
+  options.language = kind == output_kind::c ? "c" : "pascal";
+  if (!from_command_line.identifier && screen.name) {
+    options.identifier = *screen.name;
+    options.identifier_place = screen.name_place;
+  }
+  if (!from_command_line.fields && screen.fields) options.fields = *screen.fields;
+  if (!from_command_line.input && screen.input) options.input = *screen.input;
+  if (!from_command_line.ascii && screen.ascii) options.ascii = *screen.ascii;
+  if (!from_command_line.lf && screen.line_ends) options.lf = *screen.line_ends == "lf";
+  if (!from_command_line.depfile) options.depfile = screen.depfile_for(kind).value_or("");
+  return options;
+}
+
+// Every output of every screen the command names, or of the whole project.
+int generate_all(const generate_options& given, const given_options& from_command_line) {
+  int status = exit_ok;
+  std::vector<std::string> names;
+  if (!given.name.empty()) names.push_back(given.name);
+  std::optional<std::vector<screen_settings>> screens =
+      screens_to_work_on(names, given.project, command_name, status);
+  if (!screens) return status;
+  status = exit_ok;
+  std::size_t writes = 0;
+  for (const screen_settings& screen : *screens) {
+    if (given.language.empty() && screen.project_file.empty())
+      return report_usage_error(command_name, "--lang is required where no panel.toml is found");
+    writes += given.language.empty() ? screen.outputs.size() : 1;
+  }
+  if (writes > 1 && (from_command_line.output || from_command_line.depfile || from_command_line.identifier))
+    return report_usage_error(command_name, "-o, --depfile and --name each name one file or procedure, and " +
+                                                std::to_string(writes) + " outputs are to be written");
+  for (const screen_settings& screen : *screens) {
+    std::vector<output_kind> outputs = screen.outputs;
+    if (!given.language.empty()) outputs = {given.language == "c" ? output_kind::c : output_kind::pascal};
+    for (output_kind kind : outputs) {
+      int done = is_classic(kind)
+                     ? generate_classic(screen, kind, from_command_line.depfile
+                                                          ? given.depfile
+                                                          : screen.depfile_for(kind).value_or(""))
+                     : generate(options_for(given, from_command_line, screen, kind));
+      status = std::max(status, done);
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 command_runner declare_generate(CLI::App& app) {
@@ -254,31 +350,39 @@ command_runner declare_generate(CLI::App& app) {
       "cell for cell, with the text escaped, and the fields that NAME.ent marks as comments and as\n"
       "data. Silent on success. Exit status: 0 when the file was written, 1 when it was not, 2 for a\n"
       "usage error or a screen file that cannot be opened." +
-      drawing_files_help());
-  app.add_option("NAME", options->name, "the screen: NAME.scr, and NAME.ent when it exists")
-      ->required()
+      drawing_files_help() + project_help());
+  app.add_option("NAME", options->name,
+                 "the screen: NAME.scr, and NAME.ent when it exists; without it, every screen of "
+                 "the project")
       ->type_name("");
-  app.add_option("--lang", options->language, "the language to write")
-      ->required()
+  app.add_option("--lang", options->language,
+                 "write this language's panel generate output alone (needed where no panel.toml "
+                 "sets 'outputs')")
       ->check(CLI::IsMember({"pascal", "c"}));
-  app.add_option("-o,--output", options->output,
+  CLI::Option* output = app.add_option("-o,--output", options->output,
                  "write FILE instead of NAME.inc or NAME.h; - for standard output")
       ->type_name("FILE");
-  app.add_option("--name", options->identifier,
+  CLI::Option* identifier = app.add_option("--name", options->identifier,
                  "the identifier the procedure, the fields and the guard are named after "
                  "(default: NAME without its directory)")
       ->type_name("IDENT");
-  app.add_option("--fields", options->fields, "the field list as comments, as data, both or neither")
+  CLI::Option* fields = app.add_option("--fields", options->fields, "the field list as comments, as data, both or neither")
       ->check(CLI::IsMember({"comments", "data", "both", "none"}))
       ->capture_default_str();
-  declare_input_option(app, options->input);
-  app.add_flag("--ascii", options->ascii, "write the bytes above 0x7F as escapes too: plain ASCII source");
-  app.add_flag("--lf", options->lf, "end lines with a bare line feed instead of CR LF");
-  app.add_option("--depfile", options->depfile,
+  CLI::Option* input = declare_input_option(app, options->input);
+  CLI::Option* ascii = app.add_flag("--ascii", options->ascii, "write the bytes above 0x7F as escapes too: plain ASCII source");
+  CLI::Option* lf = app.add_flag("--lf", options->lf, "end lines with a bare line feed instead of CR LF");
+  CLI::Option* depfile = app.add_option("--depfile", options->depfile,
                  "also write FILE, a Make rule: the output depends on the screen and entry files")
       ->type_name("FILE");
   app.add_flag("--strict", options->strict, "treat every warning as an error: nothing is written");
-  return [options] { return generate(*options); };
+  declare_project_options(app, options->project);
+  return [=] {
+    fail_writes_instead_of_dying();
+    return generate_all(*options, {output->count() > 0, identifier->count() > 0, fields->count() > 0,
+                                   input->count() > 0, ascii->count() > 0, lf->count() > 0,
+                                   depfile->count() > 0});
+  };
 }
 
 }  // namespace panel

@@ -247,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "out/cust.h: error: cannot be created: No such file or directory\n"},
         failing_case{"no_language", {{"cust.scr", form_screen}}, {"cust"}, 2,
-                     "panel: --lang is required; see 'panel generate --help'\n"},
+                     "panel generate: --lang is required where no panel.toml is found; see 'panel generate "
+                     "--help'\n"},
         failing_case{"unknown_language", {{"cust.scr", form_screen}}, {"--lang=cobol", "cust"}, 2,
                      "panel: --lang: cobol not in {pascal,c}; see 'panel generate --help'\n"},
         failing_case{"unknown_field_form", {{"cust.scr", form_screen}}, {"--lang=c", "--fields=all", "cust"}, 2,
