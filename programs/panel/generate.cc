@@ -92,23 +92,6 @@ int report_findings(const std::vector<inspect::finding>& findings, const opened_
 
 std::string reason(int error_number) { return std::strerror(error_number); }
 
-// Puts `file` in place at `path`; says why and returns false when it fails,
-// and says so when the file was written in place or lost its set-user-ID or
-// set-group-ID bit.
-bool commit(output_file& file, const std::string& path) {
-  output_commit result = file.commit();
-  if (result.done) {
-    if (result.in_place)
-      std::cerr << cp437::shown_text(path) << ": note: written in place, as its folder takes no new file\n";
-    if (result.special_bits_dropped)
-      std::cerr << cp437::shown_text(path) << ": warning: its set-user-ID or set-group-ID bit could not be kept\n";
-    return true;
-  }
-  report_error(path, "could not be written completely: " + reason(result.error) +
-                         (result.as_it_was ? "; it is as it was" : "; what it held could not be put back"));
-  return false;
-}
-
 // Prepares `file` to replace `path` and writes `bytes` to it; says why and
 // returns false when `path` cannot be written. `elsewhere` tells how to
 // name another file.
@@ -121,7 +104,7 @@ bool stage(output_file& file, const std::string& path, std::string_view bytes,
       // A write that failed (a full disk or device) makes the commit fail,
       // which leaves the target as it was and says so, before any other
       // output is put in place.
-      commit(file, path);
+      commit_output(file, path);
       return false;
     case output_opening::same_as_input:
       report_error(path, "is the screen file or the entry file; " + std::string(elsewhere));
@@ -151,8 +134,8 @@ int write_outputs(const std::string& output, std::string_view code, const std::s
     return exit_failed;
   if (!depfile.empty() && rule_file.same_target_as(code_file))
     return report_usage_error(command_name, "--depfile names the output file itself");
-  if (!commit(code_file, output)) return exit_failed;
-  if (!depfile.empty() && !commit(rule_file, depfile)) return exit_failed;
+  if (!commit_output(code_file, output)) return exit_failed;
+  if (!depfile.empty() && !commit_output(rule_file, depfile)) return exit_failed;
   return exit_ok;
 }
 
