@@ -1,6 +1,7 @@
 // panel generate --lang=pascal|c [OPTIONS] NAME: a procedure that paints the
 // screen cell for cell as drawn, in code that compiles whatever the drawing
 // holds, with the fields as data.
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -118,9 +119,11 @@ bool stage(output_file& file, const std::string& path, std::string_view bytes,
 
 // Writes the code, and the Make rule when one is asked for, each as a whole
 // or not at all. The two are told apart by the files they reach, once both
-// are prepared, so that no link or folder name makes one the other.
+// are prepared, so that no link or folder name makes one the other. With
+// `after_folder`, the rule names a folder that the two may have just been
+// put into, changing its time: the code is then given a time after that.
 int write_outputs(const std::string& output, std::string_view code, const std::string& depfile,
-                  std::string_view rule, const opened_drawing& inputs) {
+                  std::string_view rule, const opened_drawing& inputs, bool after_folder) {
   if (output == "-") {
     fd_byte_sink console(standard_output());
     if (console.write(code.data(), code.size())) return exit_ok;
@@ -136,11 +139,19 @@ int write_outputs(const std::string& output, std::string_view code, const std::s
     return report_usage_error(command_name, "--depfile names the output file itself");
   if (!commit_output(code_file, output)) return exit_failed;
   if (!depfile.empty() && !commit_output(rule_file, depfile)) return exit_failed;
+  if (after_folder && !mark_modified_now(output.c_str()))
+    report_warning(cp437::shown_text(output),
+                   "its time could not be set after its folder's, so make and ninja may generate "
+                   "it again: " + reason(errno));
   return exit_ok;
 }
 
 // The Make rule of --depfile: the output depends on the files it was made
-// of. Empty, after saying why, when a name cannot stand in a rule.
+// of, and, while there is no entry file, on the screen's folder, whose time
+// changes when one is made there. An entry file that does not exist is not
+// named: make would take its empty rule as always remade, and ninja a
+// missing prerequisite as always changed, so each would generate on every
+// run. Empty, after saying why, when a name cannot stand in a rule.
 std::string depfile_rule(const std::string& output, const screen_files& files, bool has_entry) {
   struct named_file {
     const char* what;
@@ -149,7 +160,11 @@ std::string depfile_rule(const std::string& output, const screen_files& files, b
   };
   std::vector<named_file> names = {{"output file", output, make_role::target},
                                    {"screen file", files.screen, make_role::prerequisite}};
-  if (has_entry) names.push_back({"entry file", files.entry, make_role::prerequisite});
+  if (has_entry)
+    names.push_back({"entry file", files.entry, make_role::prerequisite});
+  else
+    names.push_back({"screen file's folder", files.folder.empty() ? "." : files.folder,
+                     make_role::prerequisite});
   std::vector<std::string_view> prerequisites;
   for (const named_file& file : names) {
     if (std::string problem = make_name_problem(file.name, file.role); !problem.empty()) {
@@ -231,7 +246,7 @@ int generate(const generate_options& options) {
                                   ", and --strict makes them errors; nothing was written");
   }
   return write_outputs(output, generate_code(*drawing, identifier, options), options.depfile, rule,
-                       *drawing);
+                       *drawing, !options.depfile.empty() && !drawing->has_entry());
 }
 
 }  // namespace
