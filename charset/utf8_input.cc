@@ -29,37 +29,73 @@ bool is_utf8_text(std::string_view bytes, bool cut) {
   return first_utf8_sequence(bytes, cut) != std::string_view::npos;
 }
 
+namespace {
+
+// How the character at `at` of `text` turns into code page 437: `failed` and,
+// when that is none, `byte`; `length` is the bytes it takes (0: not valid).
+struct turned_char {
+  utf8_conversion::problem failed = utf8_conversion::problem::none;
+  std::size_t length = 0;
+  char32_t code_point = 0;
+  unsigned char byte = 0;
+};
+
+turned_char turn(std::string_view text, std::size_t at, bool (*can_hold)(unsigned char byte)) {
+  using problem = utf8_conversion::problem;
+  utf8_char c = decode_utf8(text.substr(at));
+  if (c.length == 0) return {problem::invalid};
+  int byte = byte_for(c.code_point);
+  if (byte < 0) return {problem::no_glyph, c.length, c.code_point};
+  auto made = static_cast<unsigned char>(byte);
+  if (c.length > 1 && !can_hold(made)) return {problem::reserved, c.length, c.code_point, made};
+  return {problem::none, c.length, c.code_point, made};
+}
+
+std::size_t past_byte_order_mark(std::string_view text) {
+  return text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+}
+
+}  // namespace
+
 utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte),
                           std::vector<std::size_t>* origins) {
   utf8_conversion result;
-  std::size_t at = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+  std::size_t at = past_byte_order_mark(text);
   result.bytes.reserve(text.size() - at);
   while (at < text.size()) {
-    utf8_char c = decode_utf8(text.substr(at));
+    turned_char c = turn(text, at, can_hold);
     result.at = at;
-    if (c.length == 0) {
-      result.failed = utf8_conversion::problem::invalid;
-      result.code_point = 0;
-      return result;
-    }
-    int byte = byte_for(c.code_point);
     result.code_point = c.code_point;
-    if (byte < 0) {
-      result.failed = utf8_conversion::problem::no_glyph;
+    if (c.failed != utf8_conversion::problem::none) {
+      result.failed = c.failed;
+      result.byte = c.byte;
       return result;
     }
-    if (c.length > 1 && !can_hold(static_cast<unsigned char>(byte))) {
-      result.failed = utf8_conversion::problem::reserved;
-      result.byte = static_cast<unsigned char>(byte);
-      return result;
-    }
-    result.bytes += static_cast<char>(byte);
+    result.bytes += static_cast<char>(c.byte);
     if (origins != nullptr) origins->push_back(at);
     at += c.length;
   }
   result.at = at;
   result.code_point = 0;
   return result;
+}
+
+std::vector<utf8_conversion> utf8_problems(std::string_view text,
+                                           bool (*can_hold)(unsigned char byte)) {
+  std::vector<utf8_conversion> problems;
+  for (std::size_t at = past_byte_order_mark(text); at < text.size();) {
+    turned_char c = turn(text, at, can_hold);
+    if (c.failed != utf8_conversion::problem::none) {
+      utf8_conversion found;
+      found.failed = c.failed;
+      found.at = at;
+      found.code_point = c.code_point;
+      found.byte = c.byte;
+      problems.push_back(found);
+    }
+    at += c.length == 0 ? 1 : c.length;
+  }
+  return problems;
 }
 
 }  // namespace cp437

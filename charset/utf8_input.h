@@ -45,4 +45,12 @@ struct utf8_conversion {
 utf8_conversion from_utf8(std::string_view text, bool (*can_hold)(unsigned char byte),
                           std::vector<std::size_t>* origins = nullptr);
 
+// Every place of the UTF-8 `text` where from_utf8 would stop, not only the
+// first, in order; each with `at`, `code_point` and `byte` as from_utf8 sets
+// them and no `bytes`. A byte-order mark at the start is no problem, one
+// anywhere else is a character with no code page 437 form; after bytes that
+// are not valid UTF-8 the search goes on at the next byte.
+std::vector<utf8_conversion> utf8_problems(std::string_view text,
+                                           bool (*can_hold)(unsigned char byte));
+
 }  // namespace cp437

@@ -103,4 +103,23 @@ TEST(from_utf8, names_the_byte_of_a_reserved_glyph) {
   EXPECT_EQ(cp437::from_utf8("\xE2\x97\x8B", all_but_tab).byte, 0x09);  // white circle, the tab's glyph
 }
 
+// Every character that stops the conversion is found, in order: a euro sign,
+// a tab's glyph, a byte-order mark that is not at the start, a stray byte.
+TEST(utf8_problems, finds_every_place_the_conversion_stops) {
+  std::string text = "\xEF\xBB\xBFok \xE2\x82\xAC \xE2\x97\x8B\xEF\xBB\xBF \x82 \xC3\xA9";
+  std::vector<cp437::utf8_conversion> found = cp437::utf8_problems(text, text_can_hold);
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_EQ(found[0].failed, problem::no_glyph);
+  EXPECT_EQ(found[0].at, 6u);
+  EXPECT_EQ(found[0].code_point, U'\u20AC');
+  EXPECT_EQ(found[1].failed, problem::reserved);
+  EXPECT_EQ(found[1].at, 10u);
+  EXPECT_EQ(found[1].byte, 0x09);
+  EXPECT_EQ(found[2].failed, problem::no_glyph);
+  EXPECT_EQ(found[2].code_point, U'\uFEFF');
+  EXPECT_EQ(found[3].failed, problem::invalid);
+  EXPECT_EQ(found[3].at, 17u);
+  EXPECT_TRUE(cp437::utf8_problems("\xEF\xBB\xBF\xC3\xA9 plain", text_can_hold).empty());
+}
+
 }  // namespace

@@ -121,5 +121,9 @@ std::string make_escaped(std::string_view name) {
 std::string make_rule(std::string_view target, std::span<const std::string_view> prerequisites) {
   std::string rule = make_escaped(target) + ":";
   for (std::string_view name : prerequisites) rule += " " + make_escaped(name);
-  return rule + "\n";
+  rule += "\n";
+  for (std::string_view name : prerequisites) {
+    if (make_name_problem(name, make_role::target).empty()) rule += make_escaped(name) + ":\n";
+  }
+  return rule;
 }

@@ -22,6 +22,10 @@ std::string make_name_problem(std::string_view name, make_role role);
 // it doubled), # as \#, : as \:, $ as $$. `name` must have no problem.
 std::string make_escaped(std::string_view name);
 
-// The rule "TARGET: PREREQUISITE ...", one line with its line end. Every
+// The rule "TARGET: PREREQUISITE ...", one line with its line end, and then,
+// as gcc -MP writes them, an empty rule "PREREQUISITE:" for each
+// prerequisite, so that make takes one that has gone as made rather than
+// stopping; ninja reads these as the same prerequisites again. A name that
+// would make its empty rule a pattern or a special target gets none. Every
 // name must have no problem in its role.
 std::string make_rule(std::string_view target, std::span<const std::string_view> prerequisites);

@@ -27,7 +27,12 @@ TEST(make_rule, escapes_what_both_make_and_ninja_undo) {
        })
     EXPECT_EQ(make_escaped(c.name), c.escaped) << c.name;
   std::vector<std::string_view> inputs = {"my screens/cust.scr", "my screens/cust.ent"};
-  EXPECT_EQ(make_rule("out:1.h", inputs), "out\\:1.h: my\\ screens/cust.scr my\\ screens/cust.ent\n");
+  EXPECT_EQ(make_rule("out:1.h", inputs),
+            "out\\:1.h: my\\ screens/cust.scr my\\ screens/cust.ent\n"
+            "my\\ screens/cust.scr:\nmy\\ screens/cust.ent:\n");
+  // As a target, 50% would be a pattern and .SUFFIXES a special target.
+  std::vector<std::string_view> odd = {"50%.scr", ".SUFFIXES"};
+  EXPECT_EQ(make_rule("out.h", odd), "out.h: 50%.scr .SUFFIXES\n");
 }
 
 TEST(make_rule, refuses_what_make_or_ninja_would_misread) {

@@ -29,8 +29,8 @@ const char* what_reading_does(unsigned char byte) {
   }
 }
 
-// The error text for a conversion that stopped; `character` is the UTF-8
-// form of the character it stopped at.
+}  // namespace
+
 std::string conversion_error(const cp437::utf8_conversion& c, std::string_view character) {
   using problem = cp437::utf8_conversion::problem;
   std::string shown = "'" + cp437::shown_text(character) + "' (" + code_point_name(c.code_point) + ")";
@@ -44,8 +44,6 @@ std::string conversion_error(const cp437::utf8_conversion& c, std::string_view c
   }
   return "the file is not valid UTF-8 here; if it is code page 437, give --input=cp437";
 }
-
-}  // namespace
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/utf8_input.h"
 #include "inspect/layout_file.h"
 #include "layout/byte_source.h"
 
@@ -57,5 +58,9 @@ struct drawing_input {
 // code page 437 drawing.
 bool load_drawing_input(drawing_input& input, const std::string& name, byte_source& source,
                        input_encoding encoding);
+
+// The error text for a conversion that stopped at `c`; `character` is the
+// UTF-8 form of the character there.
+std::string conversion_error(const cp437::utf8_conversion& c, std::string_view character);
 
 }  // namespace inspect

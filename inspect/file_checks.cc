@@ -1,5 +1,6 @@
 // The checks of one file's bytes: lines that wrap, text the loader never
 // reads, zero bytes, and UTF-8 where code page 437 is read.
+#include <cctype>
 #include <string>
 
 #include "charset/cp437.h"
@@ -74,6 +75,20 @@ void check_zero_bytes(finding_list& list, layout_part part, const layout_file& f
   }
 }
 
+// `name` as a POSIX shell reads it back: as it stands when it holds nothing
+// the shell acts on, else in single quotes.
+std::string shell_word(std::string_view name) {
+  bool plain = !name.empty() && name[0] != '-';
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view("/._-+,@%=").find(c) == std::string_view::npos)
+      plain = false;
+  }
+  if (plain) return std::string(name);
+  std::string quoted = "'";
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 void check_utf8(finding_list& list, layout_part part, const layout_file& file) {
   std::string_view bytes = file.head;
   // Past the read limit head is cut, perhaps within a sequence.
@@ -87,7 +102,7 @@ void check_utf8(finding_list& list, layout_part part, const layout_file& file) {
   list.add(part, file, first, check_id::utf8,
            "the file is UTF-8 (" + what +
                "), but the programs read code page 437 and count every byte as a column; "
-               "convert it with iconv -f UTF-8 -t CP437");
+               "convert it with panel convert --to=cp437 " + cp437::shown_text(shell_word(file.name)));
 }
 
 }  // namespace

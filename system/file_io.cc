@@ -120,6 +120,11 @@ bool close_file(int fd) { return ::close(fd) == 0; }
 
 bool remove_file(const char* path) { return ::unlink(path) == 0; }
 
+bool mark_modified_now(const char* path) {
+  struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+  return ::utimensat(AT_FDCWD, path, times, 0) == 0;
+}
+
 std::size_t fd_byte_source::read(char* buffer, std::size_t size) {
   for (;;) {
     ssize_t count = ::read(fd_, buffer, size);

@@ -82,6 +82,11 @@ bool close_file(int fd);
 // signal handler on POSIX.
 bool remove_file(const char* path);
 
+// Sets the time the file `path` was last modified to now; false, with errno
+// set, when it cannot. Make and ninja then take it as newer than anything
+// changed before.
+bool mark_modified_now(const char* path);
+
 // Reads a descriptor; a read error counts as the end of the input.
 class fd_byte_source final : public byte_source {
  public:

@@ -219,6 +219,24 @@ bool remove_file(const char* path) {
   return !wide.empty() && ::DeleteFileW(wide.c_str());
 }
 
+bool mark_modified_now(const char* path) {
+  std::wstring wide = wide_from_utf8(path);
+  if (wide.empty()) return false;
+  HANDLE file = ::CreateFileW(wide.c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    errno = EACCES;
+    return false;
+  }
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  bool set = ::SetFileTime(file, nullptr, nullptr, &now) != 0;
+  ::CloseHandle(file);
+  if (!set) errno = EACCES;
+  return set;
+}
+
 std::size_t fd_byte_source::read(char* buffer, std::size_t size) {
   int count = ::_read(fd_, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
   return count > 0 ? static_cast<std::size_t>(count) : 0;

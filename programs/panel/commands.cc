@@ -4,6 +4,7 @@
 namespace panel {
 
 command_runner declare_check(CLI::App& app);
+command_runner declare_convert(CLI::App& app);
 command_runner declare_generate(CLI::App& app);
 command_runner declare_help(CLI::App& app);
 #ifndef _WIN32
@@ -21,6 +22,7 @@ const command table[] = {
     {"check", "tell what will go wrong when the generators turn a drawing into code",
      declare_check},
     {"generate", "write Pascal or C that paints the screen exactly as drawn", declare_generate},
+    {"convert", "turn drawings from UTF-8 into code page 437 or back, in place", declare_convert},
 // The commands that drive a POSIX terminal have no row in the Windows build;
 // each is also named in posix_terminal_table. run also needs a pty, which
 // the build may not have found (cmake/pty_support.cmake).

@@ -1,5 +1,6 @@
 #include "programs/panel/diagnostics.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "charset/shown_text.h"
@@ -20,9 +21,27 @@ void report_warning(std::string_view where, std::string_view text) {
   std::cerr << where << ": warning: " << text << "\n";
 }
 
+void report_note(std::string_view where, std::string_view text) {
+  std::cerr << cp437::shown_text(where) << ": note: " << cp437::shown_text(text) << "\n";
+}
+
 int report_usage_error(std::string_view command, std::string_view text) {
   std::cerr << command << ": " << cp437::shown_text(text) << "; see '" << command << " --help'\n";
   return exit_usage;
+}
+
+bool commit_output(output_file& file, const std::string& path) {
+  output_commit result = file.commit();
+  if (result.done) {
+    if (result.in_place)
+      std::cerr << cp437::shown_text(path) << ": note: written in place, as its folder takes no new file\n";
+    if (result.special_bits_dropped)
+      std::cerr << cp437::shown_text(path) << ": warning: its set-user-ID or set-group-ID bit could not be kept\n";
+    return true;
+  }
+  report_error(path, std::string("could not be written completely: ") + std::strerror(result.error) +
+                         (result.as_it_was ? "; it is as it was" : "; what it held could not be put back"));
+  return false;
 }
 
 }  // namespace panel

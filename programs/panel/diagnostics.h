@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "inspect/layout_file.h"
+#include "system/output_file.h"
 
 namespace panel {
 
@@ -21,7 +22,15 @@ int report_error(std::string_view where, std::string_view text);
 // Writes WHERE: warning: TEXT, for a problem the command goes on after.
 void report_warning(std::string_view where, std::string_view text);
 
+// Writes WHERE: note: TEXT, which tells more of a problem already told.
+void report_note(std::string_view where, std::string_view text);
+
 // A usage error: COMMAND: TEXT; see 'COMMAND --help'. Returns exit_usage.
 int report_usage_error(std::string_view command, std::string_view text);
+
+// Puts `file` in place at `path`; says why and returns false when it fails,
+// and says so when the file was written in place or lost its set-user-ID or
+// set-group-ID bit.
+bool commit_output(output_file& file, const std::string& path);
 
 }  // namespace panel

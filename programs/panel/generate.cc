@@ -1,6 +1,7 @@
 // panel generate --lang=pascal|c [OPTIONS] NAME: a procedure that paints the
 // screen cell for cell as drawn, in code that compiles whatever the drawing
 // holds, with the fields as data.
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -103,23 +104,6 @@ int report_findings(const std::vector<inspect::finding>& findings, const opened_
 
 std::string reason(int error_number) { return std::strerror(error_number); }
 
-// Puts `file` in place at `path`; says why and returns false when it fails,
-// and says so when the file was written in place or lost its set-user-ID or
-// set-group-ID bit.
-bool commit(output_file& file, const std::string& path) {
-  output_commit result = file.commit();
-  if (result.done) {
-    if (result.in_place)
-      std::cerr << cp437::shown_text(path) << ": note: written in place, as its folder takes no new file\n";
-    if (result.special_bits_dropped)
-      std::cerr << cp437::shown_text(path) << ": warning: its set-user-ID or set-group-ID bit could not be kept\n";
-    return true;
-  }
-  report_error(path, "could not be written completely: " + reason(result.error) +
-                         (result.as_it_was ? "; it is as it was" : "; what it held could not be put back"));
-  return false;
-}
-
 // Prepares `file` to replace `path` and writes `bytes` to it; says why and
 // returns false when `path` cannot be written. `elsewhere` tells how to
 // name another file.
@@ -135,7 +119,7 @@ bool stage(output_file& file, const std::string& path, std::string_view bytes,
       // A write that failed (a full disk or device) makes the commit fail,
       // which leaves the target as it was and says so, before any other
       // output is put in place.
-      commit(file, path);
+      commit_output(file, path);
       return false;
     case output_opening::same_as_input:
       report_error(path, "is the screen file or the entry file; " + std::string(elsewhere));
@@ -149,9 +133,11 @@ bool stage(output_file& file, const std::string& path, std::string_view bytes,
 
 // Writes the code, and the Make rule when one is asked for, each as a whole
 // or not at all. The two are told apart by the files they reach, once both
-// are prepared, so that no link or folder name makes one the other.
+// are prepared, so that no link or folder name makes one the other. With
+// `after_folder`, the rule names a folder that the two may have just been
+// put into, changing its time: the code is then given a time after that.
 int write_outputs(const std::string& output, std::string_view code, const std::string& depfile,
-                  std::string_view rule, const opened_drawing& inputs) {
+                  std::string_view rule, const opened_drawing& inputs, bool after_folder) {
   if (output == "-") {
     fd_byte_sink console(standard_output());
     if (console.write(code.data(), code.size())) return exit_ok;
@@ -165,13 +151,21 @@ int write_outputs(const std::string& output, std::string_view code, const std::s
     return exit_failed;
   if (!depfile.empty() && rule_file.same_target_as(code_file))
     return report_usage_error(command_name, "--depfile names the output file itself");
-  if (!commit(code_file, output)) return exit_failed;
-  if (!depfile.empty() && !commit(rule_file, depfile)) return exit_failed;
+  if (!commit_output(code_file, output)) return exit_failed;
+  if (!depfile.empty() && !commit_output(rule_file, depfile)) return exit_failed;
+  if (after_folder && !mark_modified_now(output.c_str()))
+    report_warning(cp437::shown_text(output),
+                   "its time could not be set after its folder's, so make and ninja may generate "
+                   "it again: " + reason(errno));
   return exit_ok;
 }
 
 // The Make rule of --depfile: the output depends on the files it was made
-// of. Empty, after saying why, when a name cannot stand in a rule.
+// of, and, while there is no entry file, on the screen's folder, whose time
+// changes when one is made there. An entry file that does not exist is not
+// named: make would take its empty rule as always remade, and ninja a
+// missing prerequisite as always changed, so each would generate on every
+// run. Empty, after saying why, when a name cannot stand in a rule.
 std::string depfile_rule(const std::string& output, const screen_files& files, bool has_entry) {
   struct named_file {
     const char* what;
@@ -180,7 +174,11 @@ std::string depfile_rule(const std::string& output, const screen_files& files, b
   };
   std::vector<named_file> names = {{"output file", output, make_role::target},
                                    {"screen file", files.screen, make_role::prerequisite}};
-  if (has_entry) names.push_back({"entry file", files.entry, make_role::prerequisite});
+  if (has_entry)
+    names.push_back({"entry file", files.entry, make_role::prerequisite});
+  else
+    names.push_back({"screen file's folder", files.folder.empty() ? "." : files.folder,
+                     make_role::prerequisite});
   std::vector<std::string_view> prerequisites;
   for (const named_file& file : names) {
     if (std::string problem = make_name_problem(file.name, file.role); !problem.empty()) {
@@ -257,7 +255,7 @@ int generate(const generate_options& options) {
                                   ", and --strict makes them errors; nothing was written");
   }
   return write_outputs(output, generate_code(*drawing, identifier, options), options.depfile, rule,
-                       *drawing);
+                       *drawing, !options.depfile.empty() && !drawing->has_entry());
 }
 
 // Writes the classic output `kind` of the screen as panelpas or panelc
@@ -286,7 +284,7 @@ int generate_classic(const screen_settings& screen, output_kind kind, const std:
   if (rule.empty()) return exit_failed;
   output_file rule_file;
   if (!stage(rule_file, depfile, rule, *drawing, "name another file with the depfile key")) return exit_failed;
-  return commit(rule_file, depfile) ? exit_ok : exit_failed;
+  return commit_output(rule_file, depfile) ? exit_ok : exit_failed;
 }
 
 // The command line's options, and for each that it does not give, the

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -469,7 +470,9 @@ TEST(generate, depfile_tells_make_when_to_generate_again) {
              "\tpanel generate --lang=c --depfile=cust.d 'my screens/cust'\n"
              "include cust.d\n");
   ASSERT_EQ(run_panel(folder.path(), {"--lang=c", "--depfile=cust.d", "my screens/cust"}).exit_status, 0);
-  EXPECT_EQ(read_file(folder / "cust.d"), "my\\ screens/cust.h: my\\ screens/cust.scr my\\ screens/cust.ent\n");
+  EXPECT_EQ(read_file(folder / "cust.d"),
+            "my\\ screens/cust.h: my\\ screens/cust.scr my\\ screens/cust.ent\n"
+            "my\\ screens/cust.scr:\nmy\\ screens/cust.ent:\n");
 
   auto now = fs::file_time_type::clock::now();
   fs::last_write_time(folder / "my screens/cust.scr", now - std::chrono::hours(2));
@@ -551,11 +554,87 @@ TEST(generate, make_and_ninja_read_the_names_of_the_depfile_as_they_are) {
   }
 }
 
-TEST(generate, depfile_without_an_entry_file_names_the_screen_only) {
+// Without an entry file the rule names the screen's folder instead, whose
+// time changes when one is made there.
+TEST(generate, depfile_without_an_entry_file_names_the_folder) {
   scratch_folder folder;
   write_file(folder / "cust.scr", form_screen);
+  fs::create_directory(folder / "my screens");
+  write_file(folder / "my screens/cust.scr", form_screen);
   ASSERT_EQ(run_panel(folder.path(), {"--lang=pascal", "--depfile", "cust.d", "-o", "x.inc", "cust"}).exit_status, 0);
-  EXPECT_EQ(read_file(folder / "cust.d"), "x.inc: cust.scr\n");
+  EXPECT_EQ(read_file(folder / "cust.d"), "x.inc: cust.scr .\ncust.scr:\n.:\n");
+  ASSERT_EQ(run_panel(folder.path(), {"--lang=c", "--depfile=my.d", "my screens/cust"}).exit_status, 0);
+  EXPECT_EQ(read_file(folder / "my.d"),
+            "my\\ screens/cust.h: my\\ screens/cust.scr my\\ screens\n"
+            "my\\ screens/cust.scr:\nmy\\ screens:\n");
+}
+
+// Make and ninja, each driving panel generate with its depfile in one folder
+// with the screen, the code and the rule: up to date after a run; an entry
+// file deleted makes one more run (make does not stop for want of it), one
+// created makes one run that puts its fields in the code; after each, up to
+// date again. A touched input makes panel generate run and leave the code
+// as it was, its time too, so nothing that depends on it is made again:
+// ninja (restat) then knows it is up to date, make runs it again each time.
+TEST(generate, make_and_ninja_follow_an_entry_file_that_goes_and_comes) {
+  if (windows_programs) GTEST_SKIP() << "the build tools run the POSIX panel here";
+  std::string command = "echo run >>runs && '" + std::string(PANEL_PATH) +
+                        "' generate --lang=c --depfile=cust.d cust";
+  struct tool {
+    std::string program;
+    const char* file;
+    std::string text;
+  };
+  std::vector<tool> tools = {
+      {find_program("make"), "Makefile", "cust.h:\n\t" + command + "\n-include cust.d\n"},
+      {find_program("ninja"), "build.ninja",
+       "rule gen\n  command = " + command + "\n  depfile = cust.d\n  restat = 1\nbuild cust.h: gen\n"}};
+  for (const tool& t : tools) {
+    if (t.program.empty()) continue;
+    SCOPED_TRACE(t.file);
+    scratch_folder folder;
+    write_file(folder / "cust.scr", form_screen);
+    write_file(folder / "cust.ent", form_entry);
+    write_file(folder / t.file, t.text);
+    run_options here;
+    here.directory = folder.path();
+    here.capture_errors = true;
+    int runs = 0;
+    // Builds, and says whether panel generate ran, then that a second
+    // build finds nothing to do.
+    auto build = [&](const char* step, bool generates, bool then_idle = true) {
+      SCOPED_TRACE(step);
+      // File times are kept to a clock tick: what changes next is later.
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      run_result made = run_program(t.program, {"cust.h"}, here);
+      ASSERT_EQ(made.exit_status, 0) << made.output << made.errors;
+      runs += generates ? 1 : 0;
+      std::string lines;
+      for (int i = 0; i < runs; ++i) lines += "run\n";
+      EXPECT_EQ(read_file(folder / "runs"), lines);
+      run_result again = run_program(t.program, {"cust.h"}, here);
+      EXPECT_EQ(again.exit_status, 0) << again.errors;
+      if (!then_idle) lines += "run\n";
+      EXPECT_EQ(read_file(folder / "runs"), lines) << "a second build generated again";
+      if (!then_idle) ++runs;
+    };
+    build("first", true);
+    EXPECT_NE(read_file(folder / "cust.h").find("cust_fields"), std::string::npos);
+    fs::remove(folder / "cust.ent");
+    build("entry file deleted", true);
+    EXPECT_EQ(read_file(folder / "cust.h").find("cust_fields"), std::string::npos);
+    build("nothing changed", false);
+    write_file(folder / "cust.ent", form_entry);
+    build("entry file created", true);
+    EXPECT_NE(read_file(folder / "cust.h").find("cust_fields"), std::string::npos);
+    const bool restat = std::string(t.file) == "build.ninja";
+    const fs::file_time_type code_time = fs::last_write_time(folder / "cust.h");
+    fs::last_write_time(folder / "cust.ent", fs::file_time_type::clock::now());
+    build("entry file touched", true, restat);
+    fs::last_write_time(folder / "cust.scr", fs::file_time_type::clock::now());
+    build("screen file touched", true, restat);
+    EXPECT_EQ(fs::last_write_time(folder / "cust.h"), code_time) << "the same code was written again";
+  }
 }
 
 }  // namespace

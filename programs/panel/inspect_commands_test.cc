@@ -144,9 +144,37 @@ TEST_F(drawing, check_names_each_problem_at_its_place) {
   }
   EXPECT_NE(result.output.find("utf.scr:1:1: warning: the file is UTF-8 ('┌' is 3 bytes), but "
                                "the programs read code page 437 and count every byte as a "
-                               "column; convert it with iconv -f UTF-8 -t CP437 [utf8]\n"),
+                               "column; convert it with panel convert --to=cp437 utf.scr [utf8]\n"),
             std::string::npos);
   EXPECT_NE(result.output.find("utf.scr:1:81: warning: line is longer"), std::string::npos);
+}
+
+// The utf8 advice is a command that works as it stands, a byte-order mark
+// and a blank in the name notwithstanding: after it the drawing is code
+// page 437, and check finds nothing more (but for the name check, which
+// names with a blank or an apostrophe fail).
+TEST_F(drawing, the_utf8_advice_converts_the_drawing) {
+  std::string drawn = "\xEF\xBB\xBF\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 Name\r\n";
+  for (const std::string& name : {std::string("form"), std::string("my form"), std::string("it's")}) {
+    SCOPED_TRACE(name);
+    draw(name + ".scr", drawn);
+    run_result checked = panel({"check", "--ignore=name", name});
+    EXPECT_EQ(checked.exit_status, 1);
+    const std::string words = "convert it with panel convert --to=cp437 ";
+    std::size_t start = checked.output.find(words);
+    ASSERT_NE(start, std::string::npos) << checked.output;
+    start += words.size();
+    std::string file = checked.output.substr(start, checked.output.find(" [utf8]") - start);
+    run_options options;
+    options.directory = folder_.path();
+    options.capture_errors = true;
+    run_result converted =
+        run_program("/bin/sh", {"-c", std::string(PANEL_PATH) + " convert --to=cp437 " + file}, options);
+    EXPECT_EQ(converted.exit_status, 0) << converted.errors;
+    EXPECT_EQ(read_file(folder_ / (name + ".scr")), "\xDA\xC4\xBF Name\r\n");
+    run_result again = panel({"check", "--ignore=name", name});
+    EXPECT_EQ(again.exit_status, 0) << again.output;
+  }
 }
 
 // What names a file or quotes a character reaches the terminal with every
@@ -180,7 +208,7 @@ TEST_F(drawing, names_and_quoted_characters_reach_the_terminal_escaped) {
               "u.scr:1:2: warning: the file is UTF-8 ('" + c.shown + "' is " +
                   std::to_string(c.character.size()) +
                   " bytes), but the programs read code page 437 and count every byte as a column; "
-                  "convert it with iconv -f UTF-8 -t CP437 [utf8]\n");
+                  "convert it with panel convert --to=cp437 u.scr [utf8]\n");
     std::string code_point = c.shown.substr(2);
     for (char& digit : code_point) digit = static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
     EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "--input=utf-8", "u"}, options).errors,
