@@ -13,13 +13,14 @@ namespace panel {
 
 namespace {
 
-// Loads the open file `fd` into `input`; says why and returns false when its
-// UTF-8 has no code page 437 form.
+// Loads the open file `fd` into `input`; says why, at each character, and
+// returns false when its UTF-8 has no code page 437 form.
 bool load(inspect::drawing_input& input, const std::string& name, int fd,
           inspect::input_encoding encoding) {
   fd_byte_source source(fd);
   if (inspect::load_drawing_input(input, name, source, encoding)) return true;
-  report_error(place_in(name, input.error_position), input.error);
+  for (const inspect::drawing_input::input_error& error : input.errors)
+    report_error(place_in(name, error.where), error.text);
   return false;
 }
 
@@ -86,12 +87,13 @@ std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const op
   // Named even when not loaded, for a painter's file that does not exist yet.
   drawing->screen.saved.name = names.screen;
   drawing->entry.saved.name = names.entry;
-  if (drawing->screen_fd >= 0 &&
-      !load(drawing->screen, names.screen, drawing->screen_fd, options.encoding))
-    return nullptr;
-  if (drawing->entry_fd >= 0 &&
-      !load(drawing->entry, names.entry, drawing->entry_fd, options.encoding))
-    return nullptr;
+  // Both files are loaded before either fails, so that what is wrong in
+  // each is told in one run.
+  bool loaded = drawing->screen_fd < 0 ||
+                load(drawing->screen, names.screen, drawing->screen_fd, options.encoding);
+  if (drawing->entry_fd >= 0)
+    loaded = load(drawing->entry, names.entry, drawing->entry_fd, options.encoding) && loaded;
+  if (!loaded) return nullptr;
   status = exit_ok;
   return drawing;
 }

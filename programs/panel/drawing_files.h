@@ -55,8 +55,8 @@ struct open_options {
 // that does not exist counts as none, as for the generators; one that is
 // there but cannot be read is as `options` say. When a file cannot be opened
 // (a FIFO without a writer among them), or its UTF-8 has no code page 437
-// form, says so in the diagnostic form and returns null with `status` set to
-// the command's exit status.
+// form, says so in the diagnostic form (every character of both files) and
+// returns null with `status` set to the command's exit status.
 std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const open_options& options,
                                              int& status);
 

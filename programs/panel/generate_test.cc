@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "panel generate: error: --name: 'cust.form' holds '.', so it is no identifier (only "
                      "letters, digits and _)\n"},
         // UTF-8 drawings: a character without a code page 437 form, in
-        // either file, at its line and byte column.
+        // either file, at its line and character column.
         failing_case{"rounded_corner",
                      {{"box.scr", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n \xE2\x95\xAD\xE2\x94\x80\n"}},
                      {"--lang=c", "box"},
@@ -175,6 +175,22 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--lang=c", "q"},
                      1,
                      "q.scr:2:3: error: '\xE2\x80\x99' (U+2019) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"},
+        // Every one of both files, in one run; a byte-order mark takes no
+        // column.
+        failing_case{"every_character_of_both_files_at_its_character",
+                     {{"u.scr", "\xEF\xBB\xBF\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90 \xE2\x82\xAC\r\n"
+                                "  \xE2\x80\x94 it\xE2\x80\x99s\r\n"},
+                      {"u.ent", "\xEF\xBB\xBF\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90 \xE2\x82\xAC 99\r\n"}},
+                     {"--lang=c", "u"},
+                     1,
+                     "u.scr:1:6: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"
+                     "u.scr:2:3: error: '\xE2\x80\x94' (U+2014) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"
+                     "u.scr:2:7: error: '\xE2\x80\x99' (U+2019) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"
+                     "u.ent:1:6: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS screen "
                      "cannot show it; draw another character\n"},
         failing_case{"glyph_of_ctrl_z",
                      {{"a.scr", "Next \xE2\x86\x92\n"}},
@@ -347,7 +363,7 @@ TEST(generate, options_shape_the_code) {
 }
 
 // The findings that escaping does not cure are said; the file is written.
-// In a UTF-8 file they point at the bytes as saved.
+// In a UTF-8 file their columns count characters, not bytes.
 TEST(generate, warns_of_what_escaping_does_not_cure_and_writes_the_file) {
   scratch_folder folder;
   std::string long_line = "\xE2\x94\x82 " + std::string(80, 'x') + "\n";
@@ -356,9 +372,9 @@ TEST(generate, warns_of_what_escaping_does_not_cure_and_writes_the_file) {
   panel_run run = run_panel(folder.path(), {"--lang=c", "wide"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.errors,
-            "wide.scr:1:83: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
+            "wide.scr:1:81: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
             "later line lands one row lower; break or shorten the line [long-line]\n"
-            "wide.ent:1:83: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
+            "wide.ent:1:81: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
             "later line lands one row lower; break or shorten the line [long-line]\n");
   EXPECT_TRUE(fs::exists(folder / "wide.h"));
 }
