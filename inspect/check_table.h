@@ -30,6 +30,7 @@ enum class check_id {
   zero_byte,
   utf8,
   control_byte,
+  invisible_blank,
   pascal_quote,
   pascal_shift,
   c_quote,
@@ -127,6 +128,13 @@ inline constexpr check_info table[] = {
      "the drawn text of a screen row holds a byte 0x01 to 0x1F or 0x7F, which a console acts on "
      "instead of showing",
      cured, kept, {"form", "Name:\x1b\r\n"}},
+    // A no-break space after the label: the 4-column field at (9,1) that
+    // the entry file seems to mark is one of 5 at (8,1).
+    {check_id::invisible_blank, "invisible-blank", warning, any,
+     "a byte 0xFF, which a UTF-8 no-break space (U+00A0) becomes, stands in the drawn text of a "
+     "screen row or in a data field of the entry file: it shows as a blank, so a field is one "
+     "wider or one off, or text paints nothing",
+     uncured, kept, {"form", "  Name:\r\n", "  Name:\xFF____\r\n"}},
     {check_id::pascal_quote, "pascal-quote", warning, dialect_choice::pascal,
      "the drawn text holds an apostrophe that is not one of a doubled pair: it ends the Pascal "
      "string",

@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "form.scr:1:8 warning control-byte"}},
         check_case{"control_byte_in_the_entry_file_is_not_drawn", "Name:\n", "Name: \x01\x02\n",
                    {}},
+        check_case{"invisible_blank_each_in_drawn_text", "\xFF  Total:\xFF" "5\n", std::nullopt,
+                   {"form.scr:1:1 warning invisible-blank", "form.scr:1:10 warning invisible-blank"}},
+        check_case{"invisible_blank_once_per_field", "Name:\n", "Name:\xFF\xFF__ \xFF\xFF\n",
+                   {"form.ent:1:6 warning invisible-blank", "form.ent:1:11 warning invisible-blank"}},
+        // Repeated where the screen draws it, it marks no field.
+        check_case{"invisible_blank_repeated_in_the_entry_file", "Name:\xFF\n", "Name:\xFF" "12\n",
+                   {"form.scr:1:6 warning invisible-blank"}},
         check_case{"pascal_quote", "  Customer's name:\n", std::nullopt,
                    {"form.scr:1:11 warning pascal-quote"}},
         check_case{"doubled_apostrophe_is_a_pair", "  Customer''s name:\n", std::nullopt,
@@ -200,7 +207,7 @@ TEST(checks, a_name_gives_its_check_and_nothing_else_gives_one) {
     EXPECT_EQ(inspect::check_named(c.name), c.id) << c.name;
     EXPECT_EQ(&inspect::info(c.id), &c) << c.name;
   }
-  EXPECT_EQ(names.size(), 17u);
+  EXPECT_EQ(names.size(), 18u);
   for (std::string_view bad : {"long-lines", "Long-line", "long_line", "", "long-line "})
     EXPECT_EQ(inspect::check_named(bad), std::nullopt) << bad;
 }

@@ -57,6 +57,15 @@ void check_control_bytes(const drawn_row& drawn, const reporter& report) {
   }
 }
 
+void check_invisible_blanks(const drawn_row& drawn, const reporter& report) {
+  for (std::size_t i = 0; i < drawn.text.size(); ++i) {
+    if (static_cast<unsigned char>(drawn.text[i]) == 0xFF)
+      report(i, check_id::invisible_blank,
+             std::string(invisible_blank_text) +
+                 ", so the row's text writes it over what is there; put a blank here");
+  }
+}
+
 void check_pascal(const drawn_row& drawn, const reporter& report) {
   std::string_view text = drawn.text;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -143,6 +152,7 @@ void check_drawn_text(finding_list& list, const layout_file& screen, const scree
     if (drawn.text.empty()) continue;
     reporter report{list, screen, drawn};
     check_control_bytes(drawn, report);
+    check_invisible_blanks(drawn, report);
     check_pascal(drawn, report);
     check_c(drawn, report);
     check_trigraphs(drawn, report);

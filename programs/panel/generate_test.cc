@@ -380,6 +380,23 @@ TEST(generate, warns_of_what_escaping_does_not_cure_and_writes_the_file) {
 }
 
 // As code page 437, each byte of a UTF-8 box line is a cell of its own.
+// A no-break space after the label of a UTF-8 entry file is byte 0xFF,
+// which shows as a blank: the 4-column field at (9,1) that the file seems
+// to mark is listed as one of 5 at (8,1), and the warning says so.
+TEST(generate, warns_of_a_no_break_space_that_widens_a_field) {
+  scratch_folder folder;
+  write_file(folder / "login.scr", "  Name:\r\n");
+  write_file(folder / "login.ent", "  Name:\xC2\xA0____\r\n");
+  panel_run run = run_panel(folder.path(), {"--lang=c", "-o", "-", "login"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.errors,
+            "login.ent:1:8: warning: byte 0xFF looks like a blank but is a character (what a "
+            "no-break space, U+00A0, becomes), so it is part of the data field of 5 columns at "
+            "(8,1); put a blank here, or mark the field with a character that shows "
+            "[invisible-blank]\n");
+  EXPECT_NE(run.output.find("5-column data field at (8,1)"), std::string::npos) << run.output;
+}
+
 TEST(generate, input_cp437_takes_the_bytes_as_they_stand) {
   scratch_folder folder;
   write_file(folder / "box.scr", "\xE2\x94\x80\n");
