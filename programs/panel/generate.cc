@@ -1,6 +1,7 @@
 // panel generate --lang=pascal|c [OPTIONS] NAME: a procedure that paints the
 // screen cell for cell as drawn, in code that compiles whatever the drawing
 // holds, with the fields as data.
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -37,6 +38,9 @@ struct generate_options {
   bool ascii = false;
   bool lf = false;
   bool strict = false;
+  // The options whose values are wrong, as the parser would have told the
+  // first of them: all are told before anything runs.
+  std::vector<std::string> wrong_values;
 };
 
 constexpr const char* command_name = "panel generate";
@@ -157,7 +161,7 @@ int write_outputs(const std::string& output, std::string_view code, const std::s
 }
 
 // The Make rule of --depfile: the output depends on the files it was made
-// of. Empty, after saying why, when a name cannot stand in a rule.
+// of. Empty, after saying why of each, when a name cannot stand in a rule.
 std::string depfile_rule(const std::string& output, const screen_files& files, bool has_entry) {
   struct named_file {
     const char* what;
@@ -168,14 +172,18 @@ std::string depfile_rule(const std::string& output, const screen_files& files, b
                                    {"screen file", files.screen, make_role::prerequisite}};
   if (has_entry) names.push_back({"entry file", files.entry, make_role::prerequisite});
   std::vector<std::string_view> prerequisites;
+  bool named = true;
+  std::string said;  // the entry file's name has the screen file's problem
   for (const named_file& file : names) {
     if (std::string problem = make_name_problem(file.name, file.role); !problem.empty()) {
-      report_error(command_name, "--depfile: the " + std::string(file.what) + "'s name " + problem);
-      return "";
+      if (file.role == make_role::target || problem != said)
+        report_error(command_name, "--depfile: the " + std::string(file.what) + "'s name " + problem);
+      if (file.role == make_role::prerequisite) said = problem;
+      named = false;
     }
     if (file.role == make_role::prerequisite) prerequisites.push_back(file.name);
   }
-  return make_rule(output, prerequisites);
+  return named ? make_rule(output, prerequisites) : "";
 }
 
 field_forms forms_named(const std::string& name) {
@@ -217,30 +225,46 @@ int generate(const generate_options& options) {
   const char* extension = options.language == "c" ? panel_c_dialect.output_extension
                                                   : panel_pascal_dialect.output_extension;
   std::string output = options.output.empty() ? files.stem + extension : options.output;
-  if (output == "-" && !options.depfile.empty())
-    return report_usage_error(command_name, "--depfile needs an output file, not standard output");
+  // Every usage error is told, then the command stops before reading.
+  for (const std::string& wrong : options.wrong_values)
+    std::cerr << "panel: " << cp437::shown_text(wrong) << "; see '" << command_name << " --help'\n";
+  bool misused = !options.wrong_values.empty();
+  if (output == "-" && !options.depfile.empty()) {
+    report_usage_error(command_name, "--depfile needs an output file, not standard output");
+    misused = true;
+  }
+  if (misused) return exit_usage;
 
+  // What is wrong with the drawing, the name and the rule's names is all
+  // told in one run.
   int status;
   std::unique_ptr<opened_drawing> drawing =
       open_drawing(files,
                    {.encoding = encoding_named(options.input), .unreadable_entry_is_error = true},
                    status);
-  if (!drawing) return status;
+  // Without a screen file there is nothing more to judge.
+  if (!drawing && status == exit_usage) return status;
+  bool failed = !drawing;
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;
   std::string problem = identifier_problem(identifier);
   if (problem.empty() && options.language == "pascal")
     problem = pascal_problem(identifier, options.fields);
   if (!problem.empty()) {
-    if (!options.identifier.empty()) return report_error(command_name, "--name: " + problem);
-    return report_error(files.screen, problem + "; name the procedure with --name=IDENT");
+    if (!options.identifier.empty())
+      report_error(command_name, "--name: " + problem);
+    else
+      report_error(files.screen, problem + "; name the procedure with --name=IDENT");
+    failed = true;
   }
 
   std::string rule;
   if (!options.depfile.empty()) {
-    rule = depfile_rule(output, files, drawing->has_entry());
-    if (rule.empty()) return exit_failed;
+    rule = depfile_rule(output, files, drawing && drawing->has_entry());
+    failed = failed || rule.empty();
   }
+  if (!drawing) return status;
+  if (failed) return exit_failed;
 
   int warnings = report_findings(check_drawing(*drawing, uncured_only()), *drawing);
   if (options.strict && warnings > 0) {
@@ -249,6 +273,23 @@ int generate(const generate_options& options) {
   }
   return write_outputs(output, generate_code(*drawing, identifier, options), options.depfile, rule,
                        *drawing);
+}
+
+// What CLI::IsMember checks and shows in the help, but a value that is none
+// of `members` is noted in `wrong`, in the parser's words, instead of ending
+// the parse at the first such option.
+CLI::Validator noted_member_check(std::vector<std::string>& wrong, std::string option,
+                                  std::vector<std::string> members) {
+  std::string listed;
+  for (const std::string& member : members) listed += (listed.empty() ? "{" : ",") + member;
+  listed += "}";
+  return CLI::Validator(
+      [&wrong, option, members, listed](std::string& value) {
+        if (std::find(members.begin(), members.end(), value) == members.end())
+          wrong.push_back(option + ": " + value + " not in " + listed);
+        return std::string();
+      },
+      listed);
 }
 
 }  // namespace
@@ -266,7 +307,7 @@ command_runner declare_generate(CLI::App& app) {
       ->type_name("");
   app.add_option("--lang", options->language, "the language to write")
       ->required()
-      ->check(CLI::IsMember({"pascal", "c"}));
+      ->check(noted_member_check(options->wrong_values, "--lang", {"pascal", "c"}));
   app.add_option("-o,--output", options->output,
                  "write FILE instead of NAME.inc or NAME.h; - for standard output")
       ->type_name("FILE");
@@ -275,11 +316,11 @@ command_runner declare_generate(CLI::App& app) {
                  "(default: NAME without its directory)")
       ->type_name("IDENT");
   app.add_option("--fields", options->fields, "the field list as comments, as data, both or neither")
-      ->check(CLI::IsMember({"comments", "data", "both", "none"}))
+      ->check(noted_member_check(options->wrong_values, "--fields", {"comments", "data", "both", "none"}))
       ->capture_default_str();
   app.add_option("--input", options->input,
                  "how the files are encoded; auto takes UTF-8 for a file that is UTF-8 text")
-      ->check(CLI::IsMember({"auto", "cp437", "utf-8"}))
+      ->check(noted_member_check(options->wrong_values, "--input", {"auto", "cp437", "utf-8"}))
       ->capture_default_str();
   app.add_flag("--ascii", options->ascii, "write the bytes above 0x7F as escapes too: plain ASCII source");
   app.add_flag("--lf", options->lf, "end lines with a bare line feed instead of CR LF");

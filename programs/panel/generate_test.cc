@@ -268,6 +268,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "panel: --lang: cobol not in {pascal,c}; see 'panel generate --help'\n"},
         failing_case{"unknown_field_form", {{"cust.scr", form_screen}}, {"--lang=c", "--fields=all", "cust"}, 2,
                      "panel: --fields: all not in {comments,data,both,none}; see 'panel generate --help'\n"},
+        // Every error of a run is told before it ends.
+        failing_case{"every_wrong_option_at_once",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=cobol", "--fields=all", "--input=latin1", "-o", "-", "--depfile=cust.d", "cust"},
+                     2,
+                     "panel: --lang: cobol not in {pascal,c}; see 'panel generate --help'\n"
+                     "panel: --fields: all not in {comments,data,both,none}; see 'panel generate --help'\n"
+                     "panel: --input: latin1 not in {auto,cp437,utf-8}; see 'panel generate --help'\n"
+                     "panel generate: --depfile needs an output file, not standard output; see 'panel "
+                     "generate --help'\n"},
+        failing_case{"every_error_of_the_drawing_the_name_and_the_rule",
+                     {{"my-form.scr", "  Total: \xE2\x82\xAC\r\n"}, {"my-form.ent", "  Total: \xE2\x82\xAC 99\r\n"}},
+                     {"--lang=c", "-o", "%.h", "--depfile=out.d", "my-form"},
+                     1,
+                     "my-form.scr:1:10: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS "
+                     "screen cannot show it; draw another character\n"
+                     "my-form.ent:1:10: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS "
+                     "screen cannot show it; draw another character\n"
+                     "my-form.scr: error: 'my-form' holds '-', so it is no identifier (only letters, "
+                     "digits and _); name the procedure with --name=IDENT\n"
+                     "panel generate: error: --depfile: the output file's name holds '%', which makes "
+                     "the rule a pattern rule\n"},
         failing_case{"depfile_for_standard_output",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "-o", "-", "--depfile=cust.d", "cust"},
