@@ -164,9 +164,10 @@ inline constexpr check_info table[] = {
               "================================================================================"
               "\r\n"}},
     {check_id::name, "name", warning, any,
-     "the name followed by Screen (Pascal) or _screen (C) is not an identifier of letters, "
-     "digits and underscores that does not start with a digit (a directory or a hyphen in the "
-     "name does that), or is longer than the 127 characters of a Free Pascal identifier",
+     "the name followed by Screen (Pascal) or _screen (C) is not an identifier of ASCII "
+     "letters, digits and underscores that does not start with a digit (a directory or a hyphen "
+     "in the name does that), or is longer than the 127 characters of a Free Pascal identifier; "
+     "a Latin letter beyond ASCII, which gcc and clang take, is named for Pascal only",
      cured, kept, {"screens/cust", "  Name:\r\n"}},
     {check_id::entry_overlap, "entry-overlap", warning, any,
      "a data field covers a cell where the screen shows a letter or a digit: the entry file is "

@@ -259,7 +259,7 @@ TEST(checks, format_as_compilers_do) {
   EXPECT_EQ(inspect::format_finding(found[0]),
             "cust-form.scr: warning: 'cust-form' followed by 'Screen' or '_screen' is not a "
             "Pascal or C identifier, so the generated code does not compile; give the files a "
-            "name of letters, digits and underscores that does not start with a digit [name]");
+            "name of ASCII letters, digits and underscores that does not start with a digit [name]");
   EXPECT_EQ(inspect::format_finding(found[1]),
             "cust-form.scr:1:3: warning: this apostrophe ends the Pascal string, so "
             "Write('...') does not compile; draw '' where the screen shows one [pascal-quote]");

@@ -45,9 +45,13 @@ struct generate_options {
 
 constexpr const char* command_name = "panel generate";
 
-// Why `name` cannot name the procedure, or an empty string if it can.
-std::string identifier_problem(const std::string& name) {
-  identifier_check check = check_identifier(name);
+// Why `name` cannot name the procedure in `options.language`, or an empty
+// string if it can: C takes the Latin letters that gcc and clang take,
+// unless --ascii asks for plain ASCII source; Pascal takes ASCII letters.
+std::string identifier_problem(const std::string& name, const generate_options& options) {
+  bool c = options.language == "c";
+  identifier_check check =
+      check_identifier(name, c && !options.ascii ? identifier_letters::c_compilers : identifier_letters::ascii);
   switch (check.found) {
     case identifier_check::problem::none: return "";
     case identifier_check::problem::empty: return "the name is empty";
@@ -57,8 +61,16 @@ std::string identifier_problem(const std::string& name) {
   }
   // A character beyond ASCII is named whole, not by its first byte.
   std::size_t length = cp437::decode_utf8(std::string_view(name).substr(check.at)).length;
-  return "'" + name + "' holds '" + name.substr(check.at, length == 0 ? 1 : length) +
-         "', so it is no identifier (only letters, digits and _)";
+  std::string held = "'" + name + "' holds '" + name.substr(check.at, length == 0 ? 1 : length) + "'";
+  bool latin = is_identifier(name.substr(check.at, length == 0 ? 1 : length), identifier_letters::c_compilers);
+  if (latin && c)
+    return held + ", and --ascii writes plain ASCII source, whose identifiers hold only ASCII letters, "
+                  "digits and _";
+  if (latin)
+    return held + ", which Free Pascal takes in no identifier (only ASCII letters, digits and _); gcc "
+                  "and clang take it in C";
+  return held + ", so it is no identifier (only ASCII letters, digits" +
+         (c && !options.ascii ? ", _ and " + std::string(c_latin_letters) : std::string(" and _")) + ")";
 }
 
 // Why a Pascal compiler rejects what the procedure's name makes, or "".
@@ -247,7 +259,7 @@ int generate(const generate_options& options) {
   bool failed = !drawing;
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;
-  std::string problem = identifier_problem(identifier);
+  std::string problem = identifier_problem(identifier, options);
   if (problem.empty() && options.language == "pascal")
     problem = pascal_problem(identifier, options.fields);
   if (!problem.empty()) {

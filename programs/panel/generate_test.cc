@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"cust-form.scr", form_screen}},
                      {"--lang=pascal", "cust-form.scr"},
                      1,
-                     "cust-form.scr: error: 'cust-form' holds '-', so it is no identifier (only letters, "
+                     "cust-form.scr: error: 'cust-form' holds '-', so it is no identifier (only ASCII letters, "
                      "digits and _); name the procedure with --name=IDENT\n"},
         failing_case{"name_starting_with_a_digit",
                      {{"screens/2nd.scr", form_screen}},
@@ -133,13 +133,30 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "screens/2nd.scr: error: '2nd' starts with a digit, so it is no identifier; name the "
                      "procedure with --name=IDENT\n"},
-        // A letter beyond ASCII is named whole, not by its first byte.
-        failing_case{"name_with_an_accent",
+        // A letter beyond ASCII is named whole, not by its first byte:
+        // Free Pascal takes none, gcc and clang the Latin ones, but not
+        // in the plain ASCII source of --ascii.
+        failing_case{"name_with_an_accent_for_pascal",
                      {{"caf\xC3\xA9.scr", form_screen}},
-                     {"--lang=c", "caf\xC3\xA9"},
+                     {"--lang=pascal", "caf\xC3\xA9"},
                      1,
-                     "caf\xC3\xA9.scr: error: 'caf\xC3\xA9' holds '\xC3\xA9', so it is no identifier (only "
-                     "letters, digits and _); name the procedure with --name=IDENT\n"},
+                     "caf\xC3\xA9.scr: error: 'caf\xC3\xA9' holds '\xC3\xA9', which Free Pascal takes in no "
+                     "identifier (only ASCII letters, digits and _); gcc and clang take it in C; name the "
+                     "procedure with --name=IDENT\n"},
+        failing_case{"name_with_an_accent_for_ascii_c",
+                     {{"caf\xC3\xA9.scr", form_screen}},
+                     {"--lang=c", "--ascii", "caf\xC3\xA9"},
+                     1,
+                     "caf\xC3\xA9.scr: error: 'caf\xC3\xA9' holds '\xC3\xA9', and --ascii writes plain ASCII "
+                     "source, whose identifiers hold only ASCII letters, digits and _; name the procedure "
+                     "with --name=IDENT\n"},
+        failing_case{"name_with_a_sign_beyond_ascii_for_c",
+                     {{"price\xE2\x82\xAC.scr", form_screen}},
+                     {"--lang=c", "price\xE2\x82\xAC"},
+                     1,
+                     "price\xE2\x82\xAC.scr: error: 'price\xE2\x82\xAC' holds '\xE2\x82\xAC', so it is no "
+                     "identifier (only ASCII letters, digits, _ and the Latin letters U+00C0 to U+01F5); "
+                     "name the procedure with --name=IDENT\n"},
         // Turbo Pascal tells identifiers apart by their first 63 characters.
         failing_case{"base_name_too_long_for_pascal",
                      {{std::string(58, 'n') + ".scr", form_screen}},
@@ -155,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--lang=c", "--name=cust.form", "cust"},
                      1,
                      "panel generate: error: --name: 'cust.form' holds '.', so it is no identifier (only "
-                     "letters, digits and _)\n"},
+                     "ASCII letters, digits, _ and the Latin letters U+00C0 to U+01F5)\n"},
         // UTF-8 drawings: a character without a code page 437 form, in
         // either file, at its line and character column.
         failing_case{"rounded_corner",
@@ -286,8 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "screen cannot show it; draw another character\n"
                      "my-form.ent:1:10: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS "
                      "screen cannot show it; draw another character\n"
-                     "my-form.scr: error: 'my-form' holds '-', so it is no identifier (only letters, "
-                     "digits and _); name the procedure with --name=IDENT\n"
+                     "my-form.scr: error: 'my-form' holds '-', so it is no identifier (only ASCII "
+                     "letters, digits, _ and the Latin letters U+00C0 to U+01F5); name the procedure with "
+                     "--name=IDENT\n"
                      "panel generate: error: --depfile: the output file's name holds '%', which makes "
                      "the rule a pattern rule\n"},
         failing_case{"depfile_for_standard_output",

@@ -181,7 +181,7 @@ TEST_F(drawing, names_and_quoted_characters_reach_the_terminal_escaped) {
   EXPECT_EQ(checked.output,
             "q\\e]0;FROMNAME\\a.scr: warning: 'q\\e]0;FROMNAME\\a' followed by 'Screen' or "
             "'_screen' is not a Pascal or C identifier, so the generated code does not compile; give "
-            "the files a name of letters, digits and underscores that does not start with a digit "
+            "the files a name of ASCII letters, digits and underscores that does not start with a digit "
             "[name]\n");
   EXPECT_EQ(panel({"show", "q\x1b]0;FROMNAME\a"}).output.rfind("q\\e]0;FROMNAME\\a.scr\n", 0), 0u);
 
