@@ -20,7 +20,8 @@ inline constexpr std::uint64_t no_offset = UINT64_MAX;
 // number of line feeds before the byte plus one, COLUMN the number of
 // characters before it on its line plus one (a tab and a carriage return
 // count one each). In a code page 437 file a character is a byte; in a UTF-8
-// file it is what the bytes decode to, and a byte-order mark counts none.
+// file it is what the bytes decode to, as gcc's default column unit counts
+// but for its tab stops, and a byte-order mark counts none.
 struct file_position {
   std::uint64_t line;
   std::uint64_t column;
