@@ -5,8 +5,23 @@
 namespace cp437 {
 
 namespace {
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+constexpr std::string_view byte_order_mark = utf8_byte_order_mark;
 }  // namespace
+
+std::size_t utf8_characters_before(std::string_view text, std::size_t at) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < at && i < text.size(); ++count) {
+    std::size_t length = 1;
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      std::size_t decoded = decode_utf8(text.substr(i)).length;
+      if (decoded != 0) length = decoded;
+    }
+    // `at` within this character: it is the character's column.
+    if (i + length > at) break;
+    i += length;
+  }
+  return count;
+}
 
 std::size_t first_utf8_sequence(std::string_view bytes, bool cut) {
   if (cut) bytes.remove_suffix(cut_utf8_tail(bytes));

@@ -21,6 +21,15 @@ std::size_t first_utf8_sequence(std::string_view bytes, bool cut = false);
 // character.
 bool is_utf8_text(std::string_view bytes, bool cut = false);
 
+// How many characters of the UTF-8 `text` begin before the one that holds
+// its byte `at` (before `at` itself when `at` is the end of `text`): the
+// column of that byte, less one, as an editor counts UTF-8 text. A byte that
+// is no part of a valid sequence counts one, as it takes one place there.
+std::size_t utf8_characters_before(std::string_view text, std::size_t at);
+
+// The byte-order mark that may stand at the start of a UTF-8 file.
+inline constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
 struct utf8_conversion {
   enum class problem {
     none,

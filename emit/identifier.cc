@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "charset/cp437.h"
+
 namespace {
 
 bool is_letter_or_underscore(char c) {
@@ -13,12 +15,31 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-identifier_check check_identifier(std::string_view name) {
+namespace {
+
+// The length of the Latin letter beyond ASCII that `text` starts with, as
+// gcc and clang take it in an identifier; 0 for none.
+std::size_t latin_letter_length(std::string_view text) {
+  cp437::utf8_char c = cp437::decode_utf8(text);
+  if (c.length == 0) return 0;
+  bool letter = c.code_point >= 0xC0 && c.code_point <= 0x1F5 && c.code_point != 0xD7 &&
+                c.code_point != 0xF7;
+  return letter ? c.length : 0;
+}
+
+}  // namespace
+
+identifier_check check_identifier(std::string_view name, identifier_letters letters) {
   using problem = identifier_check::problem;
   if (name.empty()) return {problem::empty, 0};
   if (is_digit(name[0])) return {problem::starts_with_digit, 0};
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (!is_letter_or_underscore(name[i]) && !is_digit(name[i])) return {problem::bad_character, i};
+    if (is_letter_or_underscore(name[i]) || is_digit(name[i])) continue;
+    std::size_t length = 0;
+    if (letters == identifier_letters::c_compilers && static_cast<unsigned char>(name[i]) >= 0x80)
+      length = latin_letter_length(name.substr(i));
+    if (length == 0) return {problem::bad_character, i};
+    i += length - 1;
   }
   return {};
 }

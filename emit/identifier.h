@@ -21,13 +21,28 @@ struct identifier_check {
   std::size_t at = 0;
 };
 
-// Checks that `name` is ASCII letters, digits and underscores, not starting
-// with a digit, as both languages require; with a suffix of the same
-// characters (Screen, _screen, _SCREEN_H) it stays one.
-identifier_check check_identifier(std::string_view name);
+// Which letters an identifier may hold.
+enum class identifier_letters {
+  ascii,  // what Pascal (Free Pascal, Turbo Pascal) and C89 take
+  // ASCII and, in UTF-8, the Latin letters U+00C0 to U+01F5 but for the
+  // signs × and ÷: what gcc and clang take in C99 and later (their C99 and
+  // C11 lists of characters both hold these), in the UTF-8 file they read.
+  c_compilers,
+};
 
-inline bool is_identifier(std::string_view name) {
-  return check_identifier(name).found == identifier_check::problem::none;
+// The code points of c_compilers' letters beyond ASCII, as messages name them.
+inline constexpr std::string_view c_latin_letters = "the Latin letters U+00C0 to U+01F5";
+
+// Checks that `name` is letters, digits and underscores, not starting with
+// a digit, as the languages require; with a suffix of ASCII characters
+// (Screen, _screen, _SCREEN_H) it stays one. A bad character's `at` is its
+// first byte.
+identifier_check check_identifier(std::string_view name,
+                                  identifier_letters letters = identifier_letters::ascii);
+
+inline bool is_identifier(std::string_view name,
+                          identifier_letters letters = identifier_letters::ascii) {
+  return check_identifier(name, letters).found == identifier_check::problem::none;
 }
 
 // What Free Pascal and Turbo Pascal take of the identifiers that Pascal code

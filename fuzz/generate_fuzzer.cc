@@ -118,9 +118,10 @@ void check_encoding(std::string_view screen_bytes, const std::string_view* entry
                      (encoding == inspect::input_encoding::automatic && utf8_text);
     require(in.from_utf8 == want_utf8, "read in the wrong encoding", bytes[i]);
     if (!loaded) {
-      require(in.from_utf8 && !in.error.empty(), "a load failed without a reason", bytes[i]);
-      require(inside(bytes[i], in.error_position), "the conversion error points outside its file",
-              in.error);
+      require(in.from_utf8 && !in.errors.empty(), "a load failed without a reason", bytes[i]);
+      for (const inspect::drawing_input::input_error& error : in.errors)
+        require(inside(bytes[i], error.where), "the conversion error points outside its file",
+                error.text);
       return;
     }
     layout_grid plain;

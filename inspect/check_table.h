@@ -30,6 +30,7 @@ enum class check_id {
   zero_byte,
   utf8,
   control_byte,
+  invisible_blank,
   pascal_quote,
   pascal_shift,
   c_quote,
@@ -127,6 +128,13 @@ inline constexpr check_info table[] = {
      "the drawn text of a screen row holds a byte 0x01 to 0x1F or 0x7F, which a console acts on "
      "instead of showing",
      cured, kept, {"form", "Name:\x1b\r\n"}},
+    // A no-break space after the label: the 4-column field at (9,1) that
+    // the entry file seems to mark is one of 5 at (8,1).
+    {check_id::invisible_blank, "invisible-blank", warning, any,
+     "a byte 0xFF, which a UTF-8 no-break space (U+00A0) becomes, stands in the drawn text of a "
+     "screen row or in a data field of the entry file: it shows as a blank, so a field is one "
+     "wider or one off, or text paints nothing",
+     uncured, kept, {"form", "  Name:\r\n", "  Name:\xFF____\r\n"}},
     {check_id::pascal_quote, "pascal-quote", warning, dialect_choice::pascal,
      "the drawn text holds an apostrophe that is not one of a doubled pair: it ends the Pascal "
      "string",
@@ -156,9 +164,10 @@ inline constexpr check_info table[] = {
               "================================================================================"
               "\r\n"}},
     {check_id::name, "name", warning, any,
-     "the name followed by Screen (Pascal) or _screen (C) is not an identifier of letters, "
-     "digits and underscores that does not start with a digit (a directory or a hyphen in the "
-     "name does that), or is longer than the 127 characters of a Free Pascal identifier",
+     "the name followed by Screen (Pascal) or _screen (C) is not an identifier of ASCII "
+     "letters, digits and underscores that does not start with a digit (a directory or a hyphen "
+     "in the name does that), or is longer than the 127 characters of a Free Pascal identifier; "
+     "a Latin letter beyond ASCII, which gcc and clang take, is named for Pascal only",
      cured, kept, {"screens/cust", "  Name:\r\n"}},
     {check_id::entry_overlap, "entry-overlap", warning, any,
      "a data field covers a cell where the screen shows a letter or a digit: the entry file is "

@@ -9,6 +9,7 @@
 #include "emit/byte_sink.h"
 #include "emit/dos_text_output.h"
 #include "emit/layout_text.h"
+#include "inspect/drawing_input.h"
 #include "layout/byte_source.h"
 #include "system/paths.h"
 
@@ -126,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "form.scr:1:8 warning control-byte"}},
         check_case{"control_byte_in_the_entry_file_is_not_drawn", "Name:\n", "Name: \x01\x02\n",
                    {}},
+        check_case{"invisible_blank_each_in_drawn_text", "\xFF  Total:\xFF" "5\n", std::nullopt,
+                   {"form.scr:1:1 warning invisible-blank", "form.scr:1:10 warning invisible-blank"}},
+        check_case{"invisible_blank_once_per_field", "Name:\n", "Name:\xFF\xFF__ \xFF\xFF\n",
+                   {"form.ent:1:6 warning invisible-blank", "form.ent:1:11 warning invisible-blank"}},
+        // Repeated where the screen draws it, it marks no field.
+        check_case{"invisible_blank_repeated_in_the_entry_file", "Name:\xFF\n", "Name:\xFF" "12\n",
+                   {"form.scr:1:6 warning invisible-blank"}},
         check_case{"pascal_quote", "  Customer's name:\n", std::nullopt,
                    {"form.scr:1:11 warning pascal-quote"}},
         check_case{"doubled_apostrophe_is_a_pair", "  Customer''s name:\n", std::nullopt,
@@ -199,7 +207,7 @@ TEST(checks, a_name_gives_its_check_and_nothing_else_gives_one) {
     EXPECT_EQ(inspect::check_named(c.name), c.id) << c.name;
     EXPECT_EQ(&inspect::info(c.id), &c) << c.name;
   }
-  EXPECT_EQ(names.size(), 17u);
+  EXPECT_EQ(names.size(), 18u);
   for (std::string_view bad : {"long-lines", "Long-line", "long_line", "", "long-line "})
     EXPECT_EQ(inspect::check_named(bad), std::nullopt) << bad;
 }
@@ -251,7 +259,7 @@ TEST(checks, format_as_compilers_do) {
   EXPECT_EQ(inspect::format_finding(found[0]),
             "cust-form.scr: warning: 'cust-form' followed by 'Screen' or '_screen' is not a "
             "Pascal or C identifier, so the generated code does not compile; give the files a "
-            "name of letters, digits and underscores that does not start with a digit [name]");
+            "name of ASCII letters, digits and underscores that does not start with a digit [name]");
   EXPECT_EQ(inspect::format_finding(found[1]),
             "cust-form.scr:1:3: warning: this apostrophe ends the Pascal string, so "
             "Write('...') does not compile; draw '' where the screen shows one [pascal-quote]");
@@ -266,3 +274,37 @@ TEST(checks, name_in_a_folder_says_where_to_run) {
 }
 
 }  // namespace
+
+// A UTF-8 drawing read as UTF-8 has what decoding cures cured: its box line
+// of 58 characters (174 bytes) is no long line, and its bytes made, though
+// they happen to be valid UTF-8 themselves (├⌐ is C3 A9, é), are no UTF-8
+// file. Read byte for byte, the same file has both findings, at characters,
+// and each character with no code page 437 form at its place.
+TEST(checks, decoding_cures_what_utf8_input_is_read_as) {
+  std::string box = "\xE2\x94\x8C";
+  for (int i = 0; i < 56; ++i) box += "\xE2\x94\x80";
+  box += "\xE2\x94\x90";
+  ASSERT_EQ(box.size(), 174u);
+  const std::string bytes = box + "\r\n\xE2\x94\x9C\xE2\x8C\x90 5 \xE2\x82\xAC\r\n\xE2\x82\xAC\r\n";
+  for (inspect::input_encoding encoding : {inspect::input_encoding::automatic, inspect::input_encoding::cp437}) {
+    inspect::drawing_input input;
+    memory_byte_source source(bytes);
+    bool utf8 = encoding == inspect::input_encoding::automatic;
+    // As UTF-8 the two euro signs have no place: the load says so.
+    EXPECT_EQ(inspect::load_drawing_input(input, "u.scr", source, encoding), !utf8);
+    std::vector<finding> found = inspect::run_checks(input.drawing(), nullptr, named("u"), {});
+    if (utf8) {
+      ASSERT_EQ(input.errors.size(), 2u);
+      EXPECT_EQ(input.errors[0].where, (inspect::file_position{2, 6}));
+      EXPECT_EQ(input.errors[1].where, (inspect::file_position{3, 1}));
+      EXPECT_EQ(input.errors[1].text,
+                "'\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS screen cannot show it; "
+                "draw another character");
+      EXPECT_EQ(places(found), std::vector<std::string>{});
+    } else {
+      // The 81st byte, where the line wraps, is in the 27th character.
+      EXPECT_EQ(places(found), (std::vector<std::string>{"u.scr:1:1 warning utf8", "u.scr:1:27 warning long-line",
+                                                          "u.scr:2:6 warning utf8", "u.scr:3:1 warning utf8"}));
+    }
+  }
+}

@@ -45,7 +45,24 @@ std::string conversion_error(const cp437::utf8_conversion& c, std::string_view c
   return "the file is not valid UTF-8 here; if it is code page 437, give --input=cp437";
 }
 
+std::string cp437_form_problem(std::string_view character) {
+  cp437::utf8_char c = cp437::decode_utf8(character);
+  if (c.length < 2) return "";
+  int byte = cp437::byte_for(c.code_point);
+  if (byte >= 0 && layout_can_hold(static_cast<unsigned char>(byte))) return "";
+  cp437::utf8_conversion problem;
+  problem.failed = byte < 0 ? cp437::utf8_conversion::problem::no_glyph
+                            : cp437::utf8_conversion::problem::reserved;
+  problem.code_point = c.code_point;
+  problem.byte = static_cast<unsigned char>(byte < 0 ? 0 : byte);
+  return conversion_error(problem, character.substr(0, c.length));
+}
+
 namespace {
+
+constexpr const char* invalid_utf8 =
+    "the file is not valid UTF-8 here; if it is code page 437, give --input=cp437";
+
 
 // Serves the bytes of `front`, then those of `rest`.
 class chained_source final : public byte_source {
@@ -80,8 +97,9 @@ std::string read_start(byte_source& source, std::size_t limit, bool& ended) {
 
 // Turns the UTF-8 text of a source into code page 437 as it is read, no
 // further than the reader asks, and keeps where the bytes made came from and
-// where the line feeds passed stand in the saved file. Stops at the first
-// character that code page 437 cannot hold, with the problem in `failure`.
+// where the line feeds passed stand in the saved file. A character that code
+// page 437 cannot hold is noted in `problems` and made a '?', so that every
+// one is found in one reading; bytes that are not UTF-8 stop it.
 class utf8_source final : public byte_source {
  public:
   utf8_source(byte_source& source, origin_map& origins, std::vector<std::uint64_t>& line_feeds)
@@ -89,16 +107,18 @@ class utf8_source final : public byte_source {
 
   std::size_t read(char* buffer, std::size_t size) override;
 
-  // Set when a character stopped the conversion; `at` is its offset in the
-  // saved file.
-  cp437::utf8_conversion failure;
-  std::string failed_character;  // its UTF-8 bytes, as far as they go
-  bool failed() const { return failure.failed != cp437::utf8_conversion::problem::none; }
+  // Each character with no place in a drawing, and bytes that are not
+  // UTF-8, which end the list: the offset in the saved file and why.
+  struct problem {
+    std::uint64_t at;
+    std::string text;
+  };
+  std::vector<problem> problems;
 
  private:
   // Whether `count` bytes are at hand from the position, reading more when not.
   bool have(std::size_t count);
-  void fail(cp437::utf8_conversion::problem problem, std::size_t length);
+  bool stopped_ = false;  // at bytes that are not UTF-8
 
   byte_source& source_;
   origin_map& origins_;
@@ -127,14 +147,7 @@ bool utf8_source::have(std::size_t count) {
   return end_ - start_ >= count;
 }
 
-void utf8_source::fail(cp437::utf8_conversion::problem problem, std::size_t length) {
-  failure.failed = problem;
-  failure.at = static_cast<std::size_t>(input_offset_ + start_);
-  failed_character.assign(input_ + start_, std::min(length, end_ - start_));
-}
-
 std::size_t utf8_source::read(char* buffer, std::size_t size) {
-  using problem = cp437::utf8_conversion::problem;
   if (!started_) {
     started_ = true;
     // A byte-order mark makes no byte.
@@ -144,7 +157,7 @@ std::size_t utf8_source::read(char* buffer, std::size_t size) {
     }
   }
   std::size_t count = 0;
-  while (count < size && !failed() && have(1)) {
+  while (count < size && !stopped_ && have(1)) {
     const char* from = input_ + start_;
     std::size_t available = end_ - start_;
     if (static_cast<unsigned char>(*from) < 0x80) {
@@ -164,21 +177,17 @@ std::size_t utf8_source::read(char* buffer, std::size_t size) {
     cp437::utf8_char c{0, 0};
     if (length != 0 && have(length)) c = cp437::decode_utf8(std::string_view(input_ + start_, length));
     if (c.length == 0) {
-      fail(problem::invalid, length == 0 ? 1 : length);
+      problems.push_back({input_offset_ + start_, invalid_utf8});
+      stopped_ = true;
       break;
     }
-    int byte = cp437::byte_for(c.code_point);
-    failure.code_point = c.code_point;
-    if (byte < 0) {
-      fail(problem::no_glyph, length);
-      break;
+    std::string_view character(input_ + start_, length);
+    if (std::string why = cp437_form_problem(character); !why.empty()) {
+      problems.push_back({input_offset_ + start_, std::move(why)});
+      buffer[count++] = '?';
+    } else {
+      buffer[count++] = static_cast<char>(cp437::byte_for(c.code_point));
     }
-    if (!layout_can_hold(static_cast<unsigned char>(byte))) {
-      failure.byte = static_cast<unsigned char>(byte);
-      fail(problem::reserved, length);
-      break;
-    }
-    buffer[count++] = static_cast<char>(byte);
     start_ += length;
     origins_.step(made_ + count, input_offset_ + start_);
   }
@@ -221,14 +230,15 @@ bool load_drawing_input(drawing_input& input, const std::string& name, byte_sour
   input.loaded.name = name;
   utf8_source converted(whole, input.origins, input.saved.line_feeds);
   load_layout_file(input.loaded, converted);
+  // Each byte made is one character of the saved file, so the columns of
+  // `loaded` are those of the saved file, and its bytes say nothing of UTF-8.
+  input.loaded.columns = column_unit::bytes;
   input.saved.head = std::move(start);
   input.saved.whole = ended;
-  if (converted.failed()) {
-    input.error = conversion_error(converted.failure, converted.failed_character);
-    input.error_position = input.saved.position_of(converted.failure.at);
-    return false;
-  }
-  return true;
+  input.saved.columns = column_unit::characters;
+  for (const utf8_source::problem& p : converted.problems)
+    input.errors.push_back({input.saved.position_of(p.at), p.text});
+  return input.errors.empty();
 }
 
 }  // namespace inspect

@@ -27,6 +27,21 @@ std::string field_name(const data_field& field) {
          std::to_string(field.column) + "," + std::to_string(field.row) + ")";
 }
 
+// A byte 0xFF in a field, once per field: a mark that shows as nothing, or
+// a no-break space beside the marks that makes the field wider.
+void check_invisible_mark(finding_list& list, const layout_file& entry, const layout_grid& fields,
+                          const data_field& field) {
+  const char* marks = fields.row_text(field.row) + field.column - 1;
+  for (int i = 0; i < field.width; ++i) {
+    if (static_cast<unsigned char>(marks[i]) != 0xFF) continue;
+    list.add(layout_part::entry, entry, entry.record.cell_offset(field.row, field.column + i),
+             check_id::invisible_blank,
+             std::string(invisible_blank_text) + ", so it is part of the " + field_name(field) +
+                 "; put a blank here, or mark the field with a character that shows");
+    return;
+  }
+}
+
 void check_overlaps(finding_list& list, const layout_file& screen, const layout_file& entry,
                     const layout_grid& fields) {
   data_field_finder finder(fields);
@@ -34,6 +49,7 @@ void check_overlaps(finding_list& list, const layout_file& screen, const layout_
   bool any = false;
   while (finder.next(field)) {
     any = true;
+    check_invisible_mark(list, entry, fields, field);
     for (int column = field.column; column < field.column + field.width; ++column) {
       unsigned char drawn = screen_byte(screen.grid, field.row, column);
       unsigned char marked = static_cast<unsigned char>(fields.row_text(field.row)[column - 1]);

@@ -6,6 +6,7 @@
 #include "charset/cp437.h"
 #include "charset/shown_text.h"
 #include "charset/utf8_input.h"
+#include "inspect/drawing_input.h"
 #include "inspect/finding_list.h"
 #include "layout/dos_text_input.h"
 
@@ -89,20 +90,50 @@ std::string shell_word(std::string_view name) {
   return quoted + "'";
 }
 
+// Each character that turning the file into code page 437 cannot keep, at
+// its place: what the file's author must redraw before the programs can read
+// it as drawn.
+void check_cp437_forms(finding_list& list, layout_part part, const layout_file& file,
+                       std::string_view bytes) {
+  // A byte-order mark is dropped, not turned into anything.
+  std::size_t start = bytes.starts_with(cp437::utf8_byte_order_mark)
+                          ? cp437::utf8_byte_order_mark.size()
+                          : 0;
+  for (std::size_t i = start; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::string_view character = bytes.substr(i, cp437::decode_utf8(bytes.substr(i)).length);
+    if (std::string why = cp437_form_problem(character); !why.empty())
+      list.add(part, file, i, check_id::utf8, std::move(why));
+    i += character.size();
+  }
+}
+
 void check_utf8(finding_list& list, layout_part part, const layout_file& file) {
+  // Only a UTF-8 file read byte for byte: one read as UTF-8 was made code
+  // page 437, whose bytes say nothing of UTF-8.
+  if (file.columns != column_unit::characters) return;
   std::string_view bytes = file.head;
   // Past the read limit head is cut, perhaps within a sequence.
   std::size_t first = cp437::first_utf8_sequence(bytes, !file.whole);
   if (first == std::string_view::npos) return;
   cp437::utf8_char character = cp437::decode_utf8(bytes.substr(first));
-  std::string what = character.code_point == 0xFEFF
-                         ? "it starts with a byte-order mark"
-                         : "'" + cp437::shown_text(bytes.substr(first, character.length)) + "' is " +
-                               std::to_string(character.length) + " bytes";
+  std::string_view sequence = bytes.substr(first, character.length);
+  // A character that the next finding names for having no code page 437
+  // form is not named here too.
+  std::string what = character.code_point == 0xFEFF ? " (it starts with a byte-order mark)"
+                     : !cp437_form_problem(sequence).empty()
+                         ? ""
+                         : " ('" + cp437::shown_text(sequence) + "' is " +
+                               std::to_string(character.length) + " bytes)";
   list.add(part, file, first, check_id::utf8,
-           "the file is UTF-8 (" + what +
-               "), but the programs read code page 437 and count every byte as a column; "
+           "the file is UTF-8" + what +
+               ", but the programs read code page 437 and count every byte as a column; "
                "convert it with panel convert --to=cp437 " + cp437::shown_text(shell_word(file.name)));
+  if (!file.whole) bytes.remove_suffix(cp437::cut_utf8_tail(bytes));
+  check_cp437_forms(list, part, file, bytes);
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ class finding_list {
 // in hex for a control byte.
 std::string describe_byte(unsigned char byte);
 
+// What a finding of invisible-blank says a byte 0xFF is, before what it does.
+inline constexpr std::string_view invisible_blank_text =
+    "byte 0xFF looks like a blank but is a character (what a no-break space, U+00A0, becomes)";
+
 // The checks of each kind, over one file or the two together.
 void check_file_bytes(finding_list& list, layout_part part, const layout_file& file);
 void check_drawn_text(finding_list& list, const layout_file& screen, const screen_name& name);

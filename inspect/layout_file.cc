@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "charset/utf8_input.h"
+
 namespace inspect {
 
 load_record::load_record() {
@@ -38,7 +40,17 @@ void load_record::stopped(load_end why, std::uint64_t offset) {
 file_position layout_file::position_of(std::uint64_t offset) const {
   auto after = std::lower_bound(line_feeds.begin(), line_feeds.end(), offset);
   std::uint64_t line_start = after == line_feeds.begin() ? 0 : *(after - 1) + 1;
-  return {static_cast<std::uint64_t>(after - line_feeds.begin()) + 1, offset - line_start + 1};
+  std::uint64_t line = static_cast<std::uint64_t>(after - line_feeds.begin()) + 1;
+  if (columns == column_unit::bytes) return {line, offset - line_start + 1};
+  std::string_view text = head;
+  if (line_start == 0 && text.starts_with(cp437::utf8_byte_order_mark)) {
+    if (offset < cp437::utf8_byte_order_mark.size()) return {1, 1};
+    line_start = cp437::utf8_byte_order_mark.size();
+  }
+  if (line_start >= text.size()) return {line, offset - line_start + 1};
+  text.remove_prefix(line_start);
+  std::uint64_t in_head = std::min<std::uint64_t>(offset - line_start, text.size());
+  return {line, cp437::utf8_characters_before(text, in_head) + (offset - line_start - in_head) + 1};
 }
 
 namespace {
@@ -93,6 +105,8 @@ void load_layout_file(layout_file& file, byte_source& source, std::size_t limit)
     keeping.read(&probe, 1);
   }
   file.whole = keeping.kept_all();
+  file.columns = cp437::is_utf8_text(file.head, !file.whole) ? column_unit::characters
+                                                              : column_unit::bytes;
   // The loader met every line feed before where it stopped; head holds the
   // ones after.
   file.line_feeds = file.record.line_feeds();

@@ -16,9 +16,12 @@ namespace inspect {
 // Cells that no byte filled.
 inline constexpr std::uint64_t no_offset = UINT64_MAX;
 
-// A place in a file as editors count it, from 1: LINE is the number of line
-// feeds before the byte plus one, COLUMN the number of bytes before it on its
-// line plus one (a tab and a carriage return count one each).
+// A place in a file as editors and compilers count it, from 1: LINE is the
+// number of line feeds before the byte plus one, COLUMN the number of
+// characters before it on its line plus one (a tab and a carriage return
+// count one each). In a code page 437 file a character is a byte; in a UTF-8
+// file it is what the bytes decode to, as gcc's default column unit counts
+// but for its tab stops, and a byte-order mark counts none.
 struct file_position {
   std::uint64_t line;
   std::uint64_t column;
@@ -69,6 +72,12 @@ class load_record final : public load_observer {
 // drawing, and a file of gigabytes costs no more.
 inline constexpr std::size_t read_limit = 256 * 1024;
 
+// What a column of a layout_file is.
+enum class column_unit {
+  bytes,       // code page 437, or UTF-8 made into it: each byte is a character
+  characters,  // the file is UTF-8 text (cp437::is_utf8_text) read byte for byte
+};
+
 struct layout_file {
   std::string name;      // as findings name it, e.g. "form.scr"
   std::string head;      // the file's first bytes, at most the read limit
@@ -76,9 +85,13 @@ struct layout_file {
   layout_grid grid;      // as load_layout filled it
   load_record record;    // where its cells came from
   std::vector<std::uint64_t> line_feeds;  // every line feed of head and of what was loaded
+  // Judged from head when loaded: characters when head is UTF-8 text.
+  column_unit columns = column_unit::bytes;
 
   // The place of the byte at `offset`, which lies in head or in what the
-  // loader read.
+  // loader read: of the character that holds it, counted as `columns` says.
+  // Past head, which only a file of more than the read limit has, bytes
+  // count one each.
   file_position position_of(std::uint64_t offset) const;
 };
 

@@ -59,6 +59,30 @@ TEST(layout_file, positions_count_lines_and_bytes) {
   EXPECT_EQ(file.position_of(8), (file_position{4, 1}));
 }
 
+// In a UTF-8 file a column is a character, as editors and gcc count them: a
+// byte-order mark counts none, a byte within a character is that
+// character's column, and a byte that is no UTF-8 counts one.
+TEST(layout_file, positions_count_characters_in_a_utf8_file) {
+  // ┌──┐ x, then é; x is byte 13 of line 1, é starts byte 2 of line 2.
+  const std::string box = "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90 x\r\n\t\xC3\xA9!";
+  for (std::string bom : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(bom.size());
+    layout_file file = loaded(bom + box);
+    std::uint64_t at = bom.size();
+    EXPECT_EQ(file.columns, inspect::column_unit::characters);
+    EXPECT_EQ(file.position_of(0), (file_position{1, 1}));
+    EXPECT_EQ(file.position_of(at + 13), (file_position{1, 6}));
+    EXPECT_EQ(file.position_of(at + 4), (file_position{1, 2}));  // the middle of the first ─
+    EXPECT_EQ(file.position_of(at + 14), (file_position{1, 7}));  // the carriage return
+    EXPECT_EQ(file.position_of(at + 17), (file_position{2, 2}));
+    EXPECT_EQ(file.position_of(at + 19), (file_position{2, 3}));
+  }
+  // The same bytes with one that is no UTF-8: code page 437, a byte a column.
+  layout_file cp437 = loaded(box + "\xFF");
+  EXPECT_EQ(cp437.columns, inspect::column_unit::bytes);
+  EXPECT_EQ(cp437.position_of(13), (file_position{1, 14}));
+}
+
 // Where loading stopped for each reason.
 TEST(layout_file, stops_as_the_loader_does) {
   std::string rows(25, '\n');

@@ -57,6 +57,15 @@ void check_control_bytes(const drawn_row& drawn, const reporter& report) {
   }
 }
 
+void check_invisible_blanks(const drawn_row& drawn, const reporter& report) {
+  for (std::size_t i = 0; i < drawn.text.size(); ++i) {
+    if (static_cast<unsigned char>(drawn.text[i]) == 0xFF)
+      report(i, check_id::invisible_blank,
+             std::string(invisible_blank_text) +
+                 ", so the row's text writes it over what is there; put a blank here");
+  }
+}
+
 void check_pascal(const drawn_row& drawn, const reporter& report) {
   std::string_view text = drawn.text;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -123,12 +132,25 @@ void check_name(finding_list& list, const layout_file& screen, const screen_name
                      "the generated Pascal does not compile: " + problem);
     return;
   }
+  const std::string ascii_name =
+      "give the files a name of ASCII letters, digits and underscores that does not start with a "
+      "digit";
+  if (is_identifier(name.stem, identifier_letters::c_compilers)) {
+    // A Latin letter beyond ASCII: only Pascal is the worse for it.
+    if (!list.looks_at(dialect_choice::pascal)) return;
+    std::size_t at = check_identifier(name.stem).at;
+    std::string_view letter = name.stem.substr(at, cp437::decode_utf8(name.stem.substr(at)).length);
+    list.add_whole(layout_part::screen, screen, check_id::name,
+                   "'" + cp437::shown_text(name.stem) + "' holds '" + cp437::shown_text(letter) +
+                       "', which Free Pascal takes in no identifier, so the Pascal code does not "
+                       "compile (gcc and clang take it in the C code); " + ascii_name);
+    return;
+  }
   std::string advice =
       !name.folder.empty() && is_identifier(name.base) && pascal_problem(name.base).empty()
           ? "run the program from the screen's folder: cd " + cp437::shown_text(name.folder) +
                 " && panelpas " + std::string(name.base)
-          : "give the files a name of letters, digits and underscores that does not start "
-            "with a digit";
+          : ascii_name;
   list.add_whole(layout_part::screen, screen, check_id::name,
                  "'" + cp437::shown_text(name.stem) +
                      "' followed by 'Screen' or '_screen' is not a Pascal or C identifier, so the "
@@ -143,6 +165,7 @@ void check_drawn_text(finding_list& list, const layout_file& screen, const scree
     if (drawn.text.empty()) continue;
     reporter report{list, screen, drawn};
     check_control_bytes(drawn, report);
+    check_invisible_blanks(drawn, report);
     check_pascal(drawn, report);
     check_c(drawn, report);
     check_trigraphs(drawn, report);

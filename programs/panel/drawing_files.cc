@@ -14,13 +14,14 @@ namespace panel {
 
 namespace {
 
-// Loads the open file `fd` into `input`; says why and returns false when its
-// UTF-8 has no code page 437 form.
+// Loads the open file `fd` into `input`; says why, at each character, and
+// returns false when its UTF-8 has no code page 437 form.
 bool load(inspect::drawing_input& input, const std::string& name, int fd,
           inspect::input_encoding encoding) {
   fd_byte_source source(fd);
   if (inspect::load_drawing_input(input, name, source, encoding)) return true;
-  report_error(place_in(name, input.error_position), input.error);
+  for (const inspect::drawing_input::input_error& error : input.errors)
+    report_error(place_in(name, error.where), error.text);
   return false;
 }
 
@@ -87,12 +88,13 @@ std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const op
   // Named even when not loaded, for a painter's file that does not exist yet.
   drawing->screen.saved.name = names.screen;
   drawing->entry.saved.name = names.entry;
-  if (drawing->screen_fd >= 0 &&
-      !load(drawing->screen, names.screen, drawing->screen_fd, options.encoding))
-    return nullptr;
-  if (drawing->entry_fd >= 0 &&
-      !load(drawing->entry, names.entry, drawing->entry_fd, options.encoding))
-    return nullptr;
+  // Both files are loaded before either fails, so that what is wrong in
+  // each is told in one run.
+  bool loaded = drawing->screen_fd < 0 ||
+                load(drawing->screen, names.screen, drawing->screen_fd, options.encoding);
+  if (drawing->entry_fd >= 0)
+    loaded = load(drawing->entry, names.entry, drawing->entry_fd, options.encoding) && loaded;
+  if (!loaded) return nullptr;
   status = exit_ok;
   return drawing;
 }
@@ -104,11 +106,17 @@ std::string drawing_files_help() {
          "an error for generate and paint, a warning for check and show.";
 }
 
-CLI::Option* declare_input_option(CLI::App& app, std::string& input) {
+std::vector<std::string> input_encoding_names() { return {"auto", "cp437", "utf-8"}; }
+
+CLI::Option* declare_input_option(CLI::App& app, std::string& input, CLI::Validator check) {
   return app.add_option("--input", input,
                  "how the files are encoded; auto takes UTF-8 for a file that is UTF-8 text")
-      ->check(CLI::IsMember({"auto", "cp437", "utf-8"}))
+      ->check(std::move(check))
       ->capture_default_str();
+}
+
+CLI::Option* declare_input_option(CLI::App& app, std::string& input) {
+  return declare_input_option(app, input, CLI::IsMember(input_encoding_names()));
 }
 
 inspect::input_encoding encoding_named(const std::string& name) {

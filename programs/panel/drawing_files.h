@@ -56,8 +56,8 @@ struct open_options {
 // that does not exist counts as none, as for the generators; one that is
 // there but cannot be read is as `options` say. When a file cannot be opened
 // (a FIFO without a writer among them), or its UTF-8 has no code page 437
-// form, says so in the diagnostic form and returns null with `status` set to
-// the command's exit status.
+// form, says so in the diagnostic form (every character of both files) and
+// returns null with `status` set to the command's exit status.
 std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const open_options& options,
                                              int& status);
 
@@ -68,6 +68,10 @@ std::string drawing_files_help();
 // Declares --input=auto|cp437|utf-8, which fills `input`, for the commands
 // that read a drawing the way panel generate reads it.
 CLI::Option* declare_input_option(CLI::App& app, std::string& input);
+// The same with `check` judging the value instead of the list's own check.
+CLI::Option* declare_input_option(CLI::App& app, std::string& input, CLI::Validator check);
+// What --input takes.
+std::vector<std::string> input_encoding_names();
 
 // The encoding that --input's value `name` stands for.
 inspect::input_encoding encoding_named(const std::string& name);

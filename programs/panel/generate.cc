@@ -1,6 +1,7 @@
 // panel generate --lang=pascal|c [OPTIONS] NAME: a procedure that paints the
 // screen cell for cell as drawn, in code that compiles whatever the drawing
 // holds, with the fields as data.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -44,6 +45,9 @@ struct generate_options {
   // the name is --name's.
   std::string identifier_place;
   project_options project;
+  // The options whose values are wrong, as the parser would have told the
+  // first of them: all are told before anything runs.
+  std::vector<std::string> wrong_values;
 };
 
 // Which options the command line gave, so that they win over the project file.
@@ -53,9 +57,13 @@ struct given_options {
 
 constexpr const char* command_name = "panel generate";
 
-// Why `name` cannot name the procedure, or an empty string if it can.
-std::string identifier_problem(const std::string& name) {
-  identifier_check check = check_identifier(name);
+// Why `name` cannot name the procedure in `options.language`, or an empty
+// string if it can: C takes the Latin letters that gcc and clang take,
+// unless --ascii asks for plain ASCII source; Pascal takes ASCII letters.
+std::string identifier_problem(const std::string& name, const generate_options& options) {
+  bool c = options.language == "c";
+  identifier_check check =
+      check_identifier(name, c && !options.ascii ? identifier_letters::c_compilers : identifier_letters::ascii);
   switch (check.found) {
     case identifier_check::problem::none: return "";
     case identifier_check::problem::empty: return "the name is empty";
@@ -65,8 +73,16 @@ std::string identifier_problem(const std::string& name) {
   }
   // A character beyond ASCII is named whole, not by its first byte.
   std::size_t length = cp437::decode_utf8(std::string_view(name).substr(check.at)).length;
-  return "'" + name + "' holds '" + name.substr(check.at, length == 0 ? 1 : length) +
-         "', so it is no identifier (only letters, digits and _)";
+  std::string held = "'" + name + "' holds '" + name.substr(check.at, length == 0 ? 1 : length) + "'";
+  bool latin = is_identifier(name.substr(check.at, length == 0 ? 1 : length), identifier_letters::c_compilers);
+  if (latin && c)
+    return held + ", and --ascii writes plain ASCII source, whose identifiers hold only ASCII letters, "
+                  "digits and _";
+  if (latin)
+    return held + ", which Free Pascal takes in no identifier (only ASCII letters, digits and _); gcc "
+                  "and clang take it in C";
+  return held + ", so it is no identifier (only ASCII letters, digits" +
+         (c && !options.ascii ? ", _ and " + std::string(c_latin_letters) : std::string(" and _")) + ")";
 }
 
 // Why a Pascal compiler rejects what the procedure's name makes, or "".
@@ -172,22 +188,27 @@ std::string depfile_rule(const std::string& output, const screen_files& files, b
     std::string_view name;
     make_role role;
   };
+  // Named while there is no entry file; kept here, as `names` only points at it.
+  const std::string folder = files.folder.empty() ? "." : files.folder;
   std::vector<named_file> names = {{"output file", output, make_role::target},
                                    {"screen file", files.screen, make_role::prerequisite}};
   if (has_entry)
     names.push_back({"entry file", files.entry, make_role::prerequisite});
   else
-    names.push_back({"screen file's folder", files.folder.empty() ? "." : files.folder,
-                     make_role::prerequisite});
+    names.push_back({"screen file's folder", folder, make_role::prerequisite});
   std::vector<std::string_view> prerequisites;
+  bool named = true;
+  std::string said;  // the entry file's name has the screen file's problem
   for (const named_file& file : names) {
     if (std::string problem = make_name_problem(file.name, file.role); !problem.empty()) {
-      report_error(command_name, "--depfile: the " + std::string(file.what) + "'s name " + problem);
-      return "";
+      if (file.role == make_role::target || problem != said)
+        report_error(command_name, "--depfile: the " + std::string(file.what) + "'s name " + problem);
+      if (file.role == make_role::prerequisite) said = problem;
+      named = false;
     }
     if (file.role == make_role::prerequisite) prerequisites.push_back(file.name);
   }
-  return make_rule(output, prerequisites);
+  return named ? make_rule(output, prerequisites) : "";
 }
 
 field_forms forms_named(const std::string& name) {
@@ -223,31 +244,48 @@ int generate(const generate_options& options) {
   const char* extension = options.language == "c" ? panel_c_dialect.output_extension
                                                   : panel_pascal_dialect.output_extension;
   std::string output = options.output.empty() ? files.stem + extension : options.output;
-  if (output == "-" && !options.depfile.empty())
-    return report_usage_error(command_name, "--depfile needs an output file, not standard output");
+  // Every usage error is told, then the command stops before reading.
+  for (const std::string& wrong : options.wrong_values)
+    std::cerr << "panel: " << cp437::shown_text(wrong) << "; see '" << command_name << " --help'\n";
+  bool misused = !options.wrong_values.empty();
+  if (output == "-" && !options.depfile.empty()) {
+    report_usage_error(command_name, "--depfile needs an output file, not standard output");
+    misused = true;
+  }
+  if (misused) return exit_usage;
 
+  // What is wrong with the drawing, the name and the rule's names is all
+  // told in one run.
   int status;
   std::unique_ptr<opened_drawing> drawing =
       open_drawing(files,
                    {.encoding = encoding_named(options.input), .unreadable_entry_is_error = true},
                    status);
-  if (!drawing) return status;
+  // Without a screen file there is nothing more to judge.
+  if (!drawing && status == exit_usage) return status;
+  bool failed = !drawing;
 
   std::string identifier = options.identifier.empty() ? files.base : options.identifier;
-  std::string problem = identifier_problem(identifier);
+  std::string problem = identifier_problem(identifier, options);
   if (problem.empty() && options.language == "pascal")
     problem = pascal_problem(identifier, options.fields);
   if (!problem.empty()) {
-    if (!options.identifier_place.empty()) return report_error(options.identifier_place, "name: " + problem);
-    if (!options.identifier.empty()) return report_error(command_name, "--name: " + problem);
-    return report_error(files.screen, problem + "; name the procedure with --name=IDENT");
+    if (!options.identifier_place.empty())
+      report_error(options.identifier_place, "name: " + problem);
+    else if (!options.identifier.empty())
+      report_error(command_name, "--name: " + problem);
+    else
+      report_error(files.screen, problem + "; name the procedure with --name=IDENT");
+    failed = true;
   }
 
   std::string rule;
   if (!options.depfile.empty()) {
-    rule = depfile_rule(output, files, drawing->has_entry());
-    if (rule.empty()) return exit_failed;
+    rule = depfile_rule(output, files, drawing && drawing->has_entry());
+    failed = failed || rule.empty();
   }
+  if (!drawing) return status;
+  if (failed) return exit_failed;
 
   int warnings = report_findings(check_drawing(*drawing, uncured_only()), *drawing);
   if (options.strict && warnings > 0) {
@@ -339,6 +377,23 @@ int generate_all(const generate_options& given, const given_options& from_comman
   return status;
 }
 
+// What CLI::IsMember checks and shows in the help, but a value that is none
+// of `members` is noted in `wrong`, in the parser's words, instead of ending
+// the parse at the first such option.
+CLI::Validator noted_member_check(std::vector<std::string>& wrong, std::string option,
+                                  std::vector<std::string> members) {
+  std::string listed;
+  for (const std::string& member : members) listed += (listed.empty() ? "{" : ",") + member;
+  listed += "}";
+  return CLI::Validator(
+      [&wrong, option, members, listed](std::string& value) {
+        if (std::find(members.begin(), members.end(), value) == members.end())
+          wrong.push_back(option + ": " + value + " not in " + listed);
+        return std::string();
+      },
+      listed);
+}
+
 }  // namespace
 
 command_runner declare_generate(CLI::App& app) {
@@ -356,7 +411,7 @@ command_runner declare_generate(CLI::App& app) {
   app.add_option("--lang", options->language,
                  "write this language's panel generate output alone (needed where no panel.toml "
                  "sets 'outputs')")
-      ->check(CLI::IsMember({"pascal", "c"}));
+      ->check(noted_member_check(options->wrong_values, "--lang", {"pascal", "c"}));
   CLI::Option* output = app.add_option("-o,--output", options->output,
                  "write FILE instead of NAME.inc or NAME.h; - for standard output")
       ->type_name("FILE");
@@ -365,9 +420,10 @@ command_runner declare_generate(CLI::App& app) {
                  "(default: NAME without its directory)")
       ->type_name("IDENT");
   CLI::Option* fields = app.add_option("--fields", options->fields, "the field list as comments, as data, both or neither")
-      ->check(CLI::IsMember({"comments", "data", "both", "none"}))
+      ->check(noted_member_check(options->wrong_values, "--fields", {"comments", "data", "both", "none"}))
       ->capture_default_str();
-  CLI::Option* input = declare_input_option(app, options->input);
+  CLI::Option* input = declare_input_option(
+      app, options->input, noted_member_check(options->wrong_values, "--input", input_encoding_names()));
   CLI::Option* ascii = app.add_flag("--ascii", options->ascii, "write the bytes above 0x7F as escapes too: plain ASCII source");
   CLI::Option* lf = app.add_flag("--lf", options->lf, "end lines with a bare line feed instead of CR LF");
   CLI::Option* depfile = app.add_option("--depfile", options->depfile,

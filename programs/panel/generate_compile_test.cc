@@ -470,3 +470,61 @@ TEST(panel_generated_c, headers_from_several_files_link_into_one_program) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name with Latin letters beyond ASCII: gcc and clang compile the C that
+// panel generate writes for it and run it as drawn, so it is accepted; Free
+// Pascal refuses what panelpas writes for it, and panel check says so of
+// Pascal alone.
+TEST(panel_generated_c, a_name_with_latin_letters_compiles_with_gcc_and_clang) {
+  scratch_folder folder;
+  const std::string name = "\xC3\xBCn\xC3\xAF" "code";  // ünïcode
+  write_file(folder / (name + ".scr"), "  Name:\r\n");
+  write_file(folder / (name + ".ent"), "  Name: ____\r\n");
+  ASSERT_TRUE(run_tool(PANEL_PATH, {"generate", "--lang=c", name}, folder.path()));
+  write_file(folder / "console.c", c_console_source);
+  write_file(folder / "console.h", c_console_header);
+  write_file(folder / "main.c",
+             "#include <stdio.h>\n#include \"console.h\"\n#include \"" + name + ".h\"\n"
+             "int main(void) {\n"
+             "  console_clear();\n"
+             "  " + name + "_screen();\n"
+             "  console_show();\n"
+             "  printf(\"%d %d %d\\n\", " + name + "_fields[0].width, " + name + "_fields[0].column, " +
+                 name + "_fields[0].row);\n"
+             "  return " + name + "_field_count != 1;\n"
+             "}\n");
+  for (const char* compiler : {"gcc", "clang"}) {
+    SCOPED_TRACE(compiler);
+    std::string path = find_program(compiler);
+    ASSERT_FALSE(path.empty()) << compiler << " not found";
+    fs::remove(folder / "main");
+    ASSERT_TRUE(run_tool(path, {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "main.c",
+                                "console.c", "-o", "main"},
+                         folder.path()));
+    std::string output;
+    ASSERT_TRUE(run_tool("./main", {}, folder.path(), &output));
+    EXPECT_EQ(first_rows(output)[0], "  Name:");
+    EXPECT_NE(output.find("\n4 9 1\n"), std::string::npos) << output;
+  }
+
+  run_options here;
+  here.directory = folder.path();
+  here.capture_errors = true;
+  run_result checked = run_program(PANEL_PATH, {"check", name}, here);
+  EXPECT_EQ(checked.output,
+            name + ".scr: warning: '" + name + "' holds '\xC3\xBC', which Free Pascal takes in no "
+            "identifier, so the Pascal code does not compile (gcc and clang take it in the C code); "
+            "give the files a name of ASCII letters, digits and underscores that does not start with "
+            "a digit [name]\n");
+  EXPECT_EQ(run_program(PANEL_PATH, {"check", "--dialect=c", name}, here).output, "");
+
+  if (fpc().empty()) GTEST_SKIP() << "fpc is not installed";
+  ASSERT_TRUE(run_tool(PANELPAS_PATH, {name}, folder.path()));
+  write_file(folder / "main.pas", "program main;\n" + std::string(pascal_byte_head) + "{$I " + name +
+                                       ".inc}\nbegin\n  " + name + "Screen;\nend.\n");
+  EXPECT_NE(run_program(fpc(), {"-Mtp", "main.pas"}, here).exit_status, 0);
+}
+
+}  // namespace

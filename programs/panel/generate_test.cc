@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"cust-form.scr", form_screen}},
                      {"--lang=pascal", "cust-form.scr"},
                      1,
-                     "cust-form.scr: error: 'cust-form' holds '-', so it is no identifier (only letters, "
+                     "cust-form.scr: error: 'cust-form' holds '-', so it is no identifier (only ASCII letters, "
                      "digits and _); name the procedure with --name=IDENT\n"},
         failing_case{"name_starting_with_a_digit",
                      {{"screens/2nd.scr", form_screen}},
@@ -134,13 +134,30 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      "screens/2nd.scr: error: '2nd' starts with a digit, so it is no identifier; name the "
                      "procedure with --name=IDENT\n"},
-        // A letter beyond ASCII is named whole, not by its first byte.
-        failing_case{"name_with_an_accent",
+        // A letter beyond ASCII is named whole, not by its first byte:
+        // Free Pascal takes none, gcc and clang the Latin ones, but not
+        // in the plain ASCII source of --ascii.
+        failing_case{"name_with_an_accent_for_pascal",
                      {{"caf\xC3\xA9.scr", form_screen}},
-                     {"--lang=c", "caf\xC3\xA9"},
+                     {"--lang=pascal", "caf\xC3\xA9"},
                      1,
-                     "caf\xC3\xA9.scr: error: 'caf\xC3\xA9' holds '\xC3\xA9', so it is no identifier (only "
-                     "letters, digits and _); name the procedure with --name=IDENT\n"},
+                     "caf\xC3\xA9.scr: error: 'caf\xC3\xA9' holds '\xC3\xA9', which Free Pascal takes in no "
+                     "identifier (only ASCII letters, digits and _); gcc and clang take it in C; name the "
+                     "procedure with --name=IDENT\n"},
+        failing_case{"name_with_an_accent_for_ascii_c",
+                     {{"caf\xC3\xA9.scr", form_screen}},
+                     {"--lang=c", "--ascii", "caf\xC3\xA9"},
+                     1,
+                     "caf\xC3\xA9.scr: error: 'caf\xC3\xA9' holds '\xC3\xA9', and --ascii writes plain ASCII "
+                     "source, whose identifiers hold only ASCII letters, digits and _; name the procedure "
+                     "with --name=IDENT\n"},
+        failing_case{"name_with_a_sign_beyond_ascii_for_c",
+                     {{"price\xE2\x82\xAC.scr", form_screen}},
+                     {"--lang=c", "price\xE2\x82\xAC"},
+                     1,
+                     "price\xE2\x82\xAC.scr: error: 'price\xE2\x82\xAC' holds '\xE2\x82\xAC', so it is no "
+                     "identifier (only ASCII letters, digits, _ and the Latin letters U+00C0 to U+01F5); "
+                     "name the procedure with --name=IDENT\n"},
         // Turbo Pascal tells identifiers apart by their first 63 characters.
         failing_case{"base_name_too_long_for_pascal",
                      {{std::string(58, 'n') + ".scr", form_screen}},
@@ -156,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--lang=c", "--name=cust.form", "cust"},
                      1,
                      "panel generate: error: --name: 'cust.form' holds '.', so it is no identifier (only "
-                     "letters, digits and _)\n"},
+                     "ASCII letters, digits, _ and the Latin letters U+00C0 to U+01F5)\n"},
         // UTF-8 drawings: a character without a code page 437 form, in
-        // either file, at its line and byte column.
+        // either file, at its line and character column.
         failing_case{"rounded_corner",
                      {{"box.scr", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n \xE2\x95\xAD\xE2\x94\x80\n"}},
                      {"--lang=c", "box"},
@@ -176,6 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--lang=c", "q"},
                      1,
                      "q.scr:2:3: error: '\xE2\x80\x99' (U+2019) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"},
+        // Every one of both files, in one run; a byte-order mark takes no
+        // column.
+        failing_case{"every_character_of_both_files_at_its_character",
+                     {{"u.scr", "\xEF\xBB\xBF\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90 \xE2\x82\xAC\r\n"
+                                "  \xE2\x80\x94 it\xE2\x80\x99s\r\n"},
+                      {"u.ent", "\xEF\xBB\xBF\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90 \xE2\x82\xAC 99\r\n"}},
+                     {"--lang=c", "u"},
+                     1,
+                     "u.scr:1:6: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"
+                     "u.scr:2:3: error: '\xE2\x80\x94' (U+2014) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"
+                     "u.scr:2:7: error: '\xE2\x80\x99' (U+2019) has no code page 437 form, so a DOS screen "
+                     "cannot show it; draw another character\n"
+                     "u.ent:1:6: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS screen "
                      "cannot show it; draw another character\n"},
         failing_case{"glyph_of_ctrl_z",
                      {{"a.scr", "Next \xE2\x86\x92\n"}},
@@ -254,6 +287,29 @@ INSTANTIATE_TEST_SUITE_P(
                      "panel: --lang: cobol not in {pascal,c}; see 'panel generate --help'\n"},
         failing_case{"unknown_field_form", {{"cust.scr", form_screen}}, {"--lang=c", "--fields=all", "cust"}, 2,
                      "panel: --fields: all not in {comments,data,both,none}; see 'panel generate --help'\n"},
+        // Every error of a run is told before it ends.
+        failing_case{"every_wrong_option_at_once",
+                     {{"cust.scr", form_screen}},
+                     {"--lang=cobol", "--fields=all", "--input=latin1", "-o", "-", "--depfile=cust.d", "cust"},
+                     2,
+                     "panel: --lang: cobol not in {pascal,c}; see 'panel generate --help'\n"
+                     "panel: --fields: all not in {comments,data,both,none}; see 'panel generate --help'\n"
+                     "panel: --input: latin1 not in {auto,cp437,utf-8}; see 'panel generate --help'\n"
+                     "panel generate: --depfile needs an output file, not standard output; see 'panel "
+                     "generate --help'\n"},
+        failing_case{"every_error_of_the_drawing_the_name_and_the_rule",
+                     {{"my-form.scr", "  Total: \xE2\x82\xAC\r\n"}, {"my-form.ent", "  Total: \xE2\x82\xAC 99\r\n"}},
+                     {"--lang=c", "-o", "%.h", "--depfile=out.d", "my-form"},
+                     1,
+                     "my-form.scr:1:10: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS "
+                     "screen cannot show it; draw another character\n"
+                     "my-form.ent:1:10: error: '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS "
+                     "screen cannot show it; draw another character\n"
+                     "my-form.scr: error: 'my-form' holds '-', so it is no identifier (only ASCII "
+                     "letters, digits, _ and the Latin letters U+00C0 to U+01F5); name the procedure with "
+                     "--name=IDENT\n"
+                     "panel generate: error: --depfile: the output file's name holds '%', which makes "
+                     "the rule a pattern rule\n"},
         failing_case{"depfile_for_standard_output",
                      {{"cust.scr", form_screen}},
                      {"--lang=c", "-o", "-", "--depfile=cust.d", "cust"},
@@ -349,7 +405,7 @@ TEST(generate, options_shape_the_code) {
 }
 
 // The findings that escaping does not cure are said; the file is written.
-// In a UTF-8 file they point at the bytes as saved.
+// In a UTF-8 file their columns count characters, not bytes.
 TEST(generate, warns_of_what_escaping_does_not_cure_and_writes_the_file) {
   scratch_folder folder;
   std::string long_line = "\xE2\x94\x82 " + std::string(80, 'x') + "\n";
@@ -358,14 +414,31 @@ TEST(generate, warns_of_what_escaping_does_not_cure_and_writes_the_file) {
   panel_run run = run_panel(folder.path(), {"--lang=c", "wide"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.errors,
-            "wide.scr:1:83: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
+            "wide.scr:1:81: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
             "later line lands one row lower; break or shorten the line [long-line]\n"
-            "wide.ent:1:83: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
+            "wide.ent:1:81: warning: line is longer than 80 columns: from here it wraps onto row 2 and every "
             "later line lands one row lower; break or shorten the line [long-line]\n");
   EXPECT_TRUE(fs::exists(folder / "wide.h"));
 }
 
 // As code page 437, each byte of a UTF-8 box line is a cell of its own.
+// A no-break space after the label of a UTF-8 entry file is byte 0xFF,
+// which shows as a blank: the 4-column field at (9,1) that the file seems
+// to mark is listed as one of 5 at (8,1), and the warning says so.
+TEST(generate, warns_of_a_no_break_space_that_widens_a_field) {
+  scratch_folder folder;
+  write_file(folder / "login.scr", "  Name:\r\n");
+  write_file(folder / "login.ent", "  Name:\xC2\xA0____\r\n");
+  panel_run run = run_panel(folder.path(), {"--lang=c", "-o", "-", "login"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.errors,
+            "login.ent:1:8: warning: byte 0xFF looks like a blank but is a character (what a "
+            "no-break space, U+00A0, becomes), so it is part of the data field of 5 columns at "
+            "(8,1); put a blank here, or mark the field with a character that shows "
+            "[invisible-blank]\n");
+  EXPECT_NE(run.output.find("5-column data field at (8,1)"), std::string::npos) << run.output;
+}
+
 TEST(generate, input_cp437_takes_the_bytes_as_they_stand) {
   scratch_folder folder;
   write_file(folder / "box.scr", "\xE2\x94\x80\n");

@@ -146,7 +146,30 @@ TEST_F(drawing, check_names_each_problem_at_its_place) {
                                "the programs read code page 437 and count every byte as a "
                                "column; convert it with panel convert --to=cp437 utf.scr [utf8]\n"),
             std::string::npos);
-  EXPECT_NE(result.output.find("utf.scr:1:81: warning: line is longer"), std::string::npos);
+  // Its 81st byte, where the classic programs wrap the line, is in the 27th
+  // character, the column an editor shows.
+  EXPECT_NE(result.output.find("utf.scr:1:27: warning: line is longer"), std::string::npos);
+}
+
+// A UTF-8 drawing judged for the classic programs, which read bytes: every
+// character that has no code page 437 form is named at its character, each
+// once, after the finding that the file is UTF-8.
+TEST_F(drawing, check_names_every_character_without_a_code_page_437_form) {
+  draw("u.scr", "\xEF\xBB\xBF\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 x\r\n"
+                "  Total:   5 \xE2\x82\xAC\r\n"
+                "  \xE2\x82\xAC, \xE2\x80\x94 and that\xE2\x80\x99s all\r\n");
+  run_result result = panel({"check", "u"});
+  EXPECT_EQ(result.exit_status, 1);
+  const std::string no_form =
+      " has no code page 437 form, so a DOS screen cannot show it; draw another character [utf8]\n";
+  EXPECT_EQ(result.output,
+            "u.scr:1:1: warning: the file is UTF-8 (it starts with a byte-order mark), but the "
+            "programs read code page 437 and count every byte as a column; convert it with panel "
+            "convert --to=cp437 u.scr [utf8]\n"
+            "u.scr:2:14: warning: '\xE2\x82\xAC' (U+20AC)" + no_form +
+            "u.scr:3:3: warning: '\xE2\x82\xAC' (U+20AC)" + no_form +
+            "u.scr:3:6: warning: '\xE2\x80\x94' (U+2014)" + no_form +
+            "u.scr:3:16: warning: '\xE2\x80\x99' (U+2019)" + no_form);
 }
 
 // The utf8 advice is a command that works as it stands, a byte-order mark
@@ -186,7 +209,7 @@ TEST_F(drawing, names_and_quoted_characters_reach_the_terminal_escaped) {
   EXPECT_EQ(checked.output,
             "q\\e]0;FROMNAME\\a.scr: warning: 'q\\e]0;FROMNAME\\a' followed by 'Screen' or "
             "'_screen' is not a Pascal or C identifier, so the generated code does not compile; give "
-            "the files a name of letters, digits and underscores that does not start with a digit "
+            "the files a name of ASCII letters, digits and underscores that does not start with a digit "
             "[name]\n");
   EXPECT_EQ(panel({"show", "q\x1b]0;FROMNAME\a"}).output.rfind("q\\e]0;FROMNAME\\a.scr\n", 0), 0u);
 
@@ -204,13 +227,15 @@ TEST_F(drawing, names_and_quoted_characters_reach_the_terminal_escaped) {
   for (const quoted_case& c : {quoted_case{"\xC2\x9B", "\\u009b"}, {"\xC2\x9D", "\\u009d"},
                                {"\xE2\x80\xAE", "\\u202e"}}) {
     draw("u.scr", "x" + c.character + "\r\n");
-    EXPECT_EQ(panel({"check", "u"}).output,
-              "u.scr:1:2: warning: the file is UTF-8 ('" + c.shown + "' is " +
-                  std::to_string(c.character.size()) +
-                  " bytes), but the programs read code page 437 and count every byte as a column; "
-                  "convert it with panel convert --to=cp437 u.scr [utf8]\n");
     std::string code_point = c.shown.substr(2);
     for (char& digit : code_point) digit = static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
+    // Named once, as a character with no code page 437 form.
+    EXPECT_EQ(panel({"check", "u"}).output,
+              "u.scr:1:2: warning: the file is UTF-8, but the programs read code page 437 and count "
+              "every byte as a column; convert it with panel convert --to=cp437 u.scr [utf8]\n"
+              "u.scr:1:2: warning: '" + c.shown + "' (U+" + code_point +
+                  ") has no code page 437 form, so a DOS screen cannot show it; draw another "
+                  "character [utf8]\n");
     EXPECT_EQ(run_program(PANEL_PATH, {"generate", "--lang=c", "--input=utf-8", "u"}, options).errors,
               "u.scr:1:2: error: '" + c.shown + "' (U+" + code_point +
                   ") has no code page 437 form, so a DOS screen cannot show it; draw another "
