@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <set>
 
 #include "charset/shown_text.h"
 #include "programs/exit_status.h"
@@ -42,6 +43,22 @@ bool commit_output(output_file& file, const std::string& path) {
   report_error(path, std::string("could not be written completely: ") + std::strerror(result.error) +
                          (result.as_it_was ? "; it is as it was" : "; what it held could not be put back"));
   return false;
+}
+
+captured_errors::captured_errors() : before_(std::cerr.rdbuf(kept_.rdbuf())) {}
+
+captured_errors::~captured_errors() { std::cerr.rdbuf(before_); }
+
+std::string captured_errors::text() const { return kept_.str(); }
+
+void report_distinct_lines(std::string_view text) {
+  std::set<std::string_view> said;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
+    text.remove_prefix(line.size());
+    if (said.insert(line).second) std::cerr << line;
+  }
 }
 
 }  // namespace panel

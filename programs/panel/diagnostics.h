@@ -5,6 +5,7 @@
 // cp437::shown_text shows it, so no name can act on the terminal.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,25 @@ int report_usage_error(std::string_view command, std::string_view text);
 // and says so when the file was written in place or lost its set-user-ID or
 // set-group-ID bit.
 bool commit_output(output_file& file, const std::string& path);
+
+// While it lives, what the commands write to standard error is kept in
+// text() instead; the stream is given back however the scope ends.
+class captured_errors {
+ public:
+  captured_errors();
+  ~captured_errors();
+  captured_errors(const captured_errors&) = delete;
+  captured_errors& operator=(const captured_errors&) = delete;
+  std::string text() const;
+
+ private:
+  std::ostringstream kept_;
+  std::streambuf* before_;
+};
+
+// Writes each line of `text` to standard error once, in the order of its
+// first appearance: what several runs over one drawing said alike is said
+// once.
+void report_distinct_lines(std::string_view text);
 
 }  // namespace panel

@@ -365,14 +365,22 @@ int generate_all(const generate_options& given, const given_options& from_comman
   for (const screen_settings& screen : *screens) {
     std::vector<output_kind> outputs = screen.outputs;
     if (!given.language.empty()) outputs = {given.language == "c" ? output_kind::c : output_kind::pascal};
-    for (output_kind kind : outputs) {
-      int done = is_classic(kind)
-                     ? generate_classic(screen, kind, from_command_line.depfile
-                                                          ? given.depfile
-                                                          : screen.depfile_for(kind).value_or(""))
-                     : generate(options_for(given, from_command_line, screen, kind));
-      status = std::max(status, done);
+    // Each output reads the drawing again: what it says of the drawing
+    // alike for every output is said once.
+    std::string said;
+    {
+      captured_errors errors;
+      for (output_kind kind : outputs) {
+        int done = is_classic(kind)
+                       ? generate_classic(screen, kind, from_command_line.depfile
+                                                            ? given.depfile
+                                                            : screen.depfile_for(kind).value_or(""))
+                       : generate(options_for(given, from_command_line, screen, kind));
+        status = std::max(status, done);
+      }
+      said = errors.text();
     }
+    report_distinct_lines(said);
   }
   return status;
 }

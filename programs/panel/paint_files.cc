@@ -12,6 +12,7 @@
 #include "inspect/layout_file.h"
 #include "system/file_io.h"
 #include "system/output_file.h"
+#include "programs/panel/diagnostics.h"
 #include "programs/panel/drawing_files.h"
 
 namespace panel {
@@ -170,19 +171,16 @@ std::string encoding_label(const painted_files& files, const paint::document& do
 std::string reload_painted_files(painted_files& files) {
   // Opening says what fails on standard error, which the painter's screen
   // covers: the first line of it goes to the status line instead.
-  std::ostringstream said;
+  std::string said;
   std::optional<painted_files> fresh;
   {
-    // Given back however opening ends, an exception included.
-    struct held_error_stream {
-      std::streambuf* before;
-      ~held_error_stream() { std::cerr.rdbuf(before); }
-    } held{std::cerr.rdbuf(said.rdbuf())};
+    captured_errors errors;
     int status;
     fresh = open_files(files.names, files.encoding, status);
+    said = errors.text();
   }
   if (!fresh) {
-    std::string why = said.str();
+    std::string why = said;
     return "Not reloaded: " + why.substr(0, why.find('\n'));
   }
   // A backup kept this run, or a file the painter wrote, holds what there
