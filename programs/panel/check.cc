@@ -15,7 +15,21 @@ struct check_settings {
   std::vector<std::string> names;
   inspect::check_options checks;
   project_options project;
+  std::string judged_for;  // classic, generate, or empty: as the screen's outputs are
+  std::string input = "auto";
 };
+
+// What the screen is judged for: as --for says, else classic where one of
+// its outputs is a classic generator's (whose checks take in generate's),
+// else generate.
+judged_for target_of(const check_settings& settings, const screen_settings& screen) {
+  if (!settings.judged_for.empty())
+    return settings.judged_for == "classic" ? judged_for::classic : judged_for::generate;
+  for (output_kind kind : screen.outputs) {
+    if (is_classic(kind)) return judged_for::classic;
+  }
+  return judged_for::generate;
+}
 
 }  // namespace
 
@@ -25,6 +39,11 @@ command_runner declare_check(CLI::App& app) {
                  "the drawings: NAME.scr, and NAME.ent when it exists, for each NAME; without "
                  "one, every screen of the project");
   declare_check_options(app, settings->checks);
+  app.add_option("--for", settings->judged_for,
+                 "judge the drawings for the classic generators or for panel generate "
+                 "(default: for the outputs the project file gives each screen; without one, classic)")
+      ->check(CLI::IsMember({"classic", "generate"}));
+  CLI::Option* input = declare_input_option(app, settings->input);
   declare_project_options(app, settings->project);
   CLI::Option* ignore = app.get_option("--ignore");
   app.footer(
@@ -32,16 +51,22 @@ command_runner declare_check(CLI::App& app) {
       "file that cannot be read is one), 2 for a "
       "usage error or a screen file that cannot be opened." +
       drawing_files_help() + project_help());
-  return [settings, ignore]() {
+  return [settings, ignore, input]() {
     int status = exit_ok;
     std::optional<std::vector<screen_settings>> screens =
         screens_to_work_on(settings->names, settings->project, "panel check", status);
     if (!screens) return status;
     status = exit_ok;
     for (const screen_settings& screen : *screens) {
+      judged_for target = target_of(*settings, screen);
+      // Read as the outputs read it: the classic generators read bytes, and
+      // panel generate --input, else the project's, else auto.
+      inspect::input_encoding encoding =
+          input->count() > 0 ? encoding_named(settings->input)
+                             : screen.encoding_or(inspect::input_encoding::automatic);
       int failed;
-      std::unique_ptr<opened_drawing> drawing = open_drawing(
-          screen.files, {.encoding = screen.encoding_or(inspect::input_encoding::cp437)}, failed);
+      std::unique_ptr<opened_drawing> drawing =
+          open_drawing(screen.files, {.encoding = reading_for(target, encoding)}, failed);
       if (!drawing) {
         status = failed;
         continue;
@@ -49,7 +74,11 @@ command_runner declare_check(CLI::App& app) {
       // The project's ignore list, unless the command line gives one.
       inspect::check_options checks = settings->checks;
       if (ignore->count() == 0 && screen.ignore) checks.ignore = *screen.ignore;
-      std::vector<inspect::finding> findings = check_drawing(*drawing, checks);
+      // A project's outputs are made in the screen's folder, named after its
+      // base name or its name key.
+      std::string procedure = screen.project_file.empty() ? "" : screen.name.value_or(screen.files.base);
+      std::vector<inspect::finding> findings =
+          check_drawing(*drawing, check_options_for(target, checks), procedure);
       // The notes on names count as notes: they fail no check.
       if (!write_output(name_case_notes(*drawing) + findings_text(findings), "check")) return exit_usage;
       // An entry file that could not be read was a warning too.

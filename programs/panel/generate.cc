@@ -94,16 +94,6 @@ std::string pascal_problem(const std::string& name, const std::string& fields) {
          " with --fields=comments or none, which declare no field data)";
 }
 
-// Only the checks whose findings escaping does not cure: what goes wrong
-// however the text is written.
-inspect::check_options uncured_only() {
-  inspect::check_options options;
-  for (const inspect::check_info& check : inspect::all_checks()) {
-    if (check.cured_by_escaping) options.ignore.push_back(check.id);
-  }
-  return options;
-}
-
 // Writes the findings, each at its place in the file as saved; returns how
 // many are warnings.
 int report_findings(const std::vector<inspect::finding>& findings, const opened_drawing& drawing) {
@@ -287,7 +277,7 @@ int generate(const generate_options& options) {
   if (!drawing) return status;
   if (failed) return exit_failed;
 
-  int warnings = report_findings(check_drawing(*drawing, uncured_only()), *drawing);
+  int warnings = report_findings(check_drawing(*drawing, check_options_for(judged_for::generate, {}), identifier), *drawing);
   if (options.strict && warnings > 0) {
     return report_error(command_name, std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
                                   ", and --strict makes them errors; nothing was written");

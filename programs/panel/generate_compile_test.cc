@@ -527,4 +527,112 @@ TEST(panel_generated_c, a_name_with_latin_letters_compiles_with_gcc_and_clang) {
   EXPECT_NE(run_program(fpc(), {"-Mtp", "main.pas"}, here).exit_status, 0);
 }
 
+// A new user's first project: a screen typed in a UTF-8 editor on Windows
+// (a byte-order mark, CR LF, box lines, accented letters, an apostrophe and
+// a quote), with a panel.toml that makes panel generate's C and Pascal of
+// it. panel check finds nothing to fear for those outputs, panel generate
+// writes both, each compiles and paints the screen as drawn, and a second
+// panel generate writes nothing.
+TEST(first_project, check_agrees_generate_writes_both_and_they_paint_as_drawn) {
+  const std::string bom = "\xEF\xBB\xBF";
+  paint_case c{"first_project",
+               bom +
+                   "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80 Caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80\xE2\x94\x90\r\n"
+                   "\xE2\x94\x82 Name's: \"\"    \xE2\x94\x82\r\n"
+                   "\xE2\x94\x94\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+                   "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+                   "\xE2\x94\x80\xE2\x94\x98\r\n",
+               bom + "\r\n\xE2\x94\x82 Name's: ______\r\n",
+               "\xDA\xC4\xC4 Caf\x82 \xC4\xC4\xBF\r\n"
+               "\xB3 Name's: \"\"    \xB3\r\n"
+               "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9\r\n",
+               "\r\n\xB3 Name's: ______\r\n"};
+  scratch_folder folder;
+  write_file(folder / "panel.toml", "outputs = [\"c\", \"pascal\"]\n");
+  write_file(folder / "shot.scr", c.screen);
+  write_file(folder / "shot.ent", *c.entry);
+  run_options here;
+  here.directory = folder.path();
+  here.capture_errors = true;
+
+  run_result checked = run_program(PANEL_PATH, {"check"}, here);
+  EXPECT_EQ(checked.exit_status, 0) << checked.output << checked.errors;
+  EXPECT_EQ(checked.output, "");
+  // Judged for the classic generators instead, the same drawing has much to fear.
+  run_result classic = run_program(PANEL_PATH, {"check", "--for=classic"}, here);
+  EXPECT_EQ(classic.exit_status, 1);
+  EXPECT_NE(classic.output.find("shot.scr:1:1: warning: the file is UTF-8"), std::string::npos) << classic.output;
+  EXPECT_NE(classic.output.find("[pascal-quote]"), std::string::npos) << classic.output;
+
+  run_result generated = run_program(PANEL_PATH, {"generate"}, here);
+  ASSERT_EQ(generated.exit_status, 0) << generated.errors;
+  EXPECT_EQ(generated.errors, "");
+  ASSERT_TRUE(fs::exists(folder / "shot.h"));
+  ASSERT_TRUE(fs::exists(folder / "shot.inc"));
+
+  std::vector<data_field> fields = drawn_fields(c);
+  ASSERT_EQ(fields.size(), 1u);
+  write_file(folder / "console.c", c_console_source);
+  write_file(folder / "console.h", c_console_header);
+  write_file(folder / "main.c", c_main(true));
+  std::vector<std::string> outputs = compile_and_run_c(folder.path(), {"main.c", "console.c"});
+  ASSERT_EQ(outputs.size(), std::size(c_compilers));
+  for (const std::string& output : outputs) {
+    cell_grid cells;
+    for (int row = 0; row < screen_rows; ++row)
+      cells.push_back(output.substr(row * (screen_columns + 1), screen_columns));
+    EXPECT_EQ(cells, drawn_cells(c));
+    EXPECT_EQ(parse_fields(output.substr(std::min(output.size(), std::size_t(screen_rows * (screen_columns + 1))))),
+              fields);
+  }
+  if (!fpc().empty()) {
+    std::string output;
+    ASSERT_TRUE(compile_pascal(folder.path(), pascal_program(pascal_byte_head, "  shotScreen;\n", true)));
+    ASSERT_TRUE(run_tool("./main", {}, folder.path(), &output));
+    EXPECT_EQ(cells_from_records(output), drawn_cells(c));
+    EXPECT_EQ(parse_fields(read_file(folder / "fields.txt")), fields);
+  }
+
+  // Nothing changed: nothing is written, so nothing downstream is made again.
+  const fs::file_time_type c_time = fs::last_write_time(folder / "shot.h");
+  const fs::file_time_type pascal_time = fs::last_write_time(folder / "shot.inc");
+  generated = run_program(PANEL_PATH, {"generate"}, here);
+  EXPECT_EQ(generated.exit_status, 0) << generated.errors;
+  EXPECT_EQ(fs::last_write_time(folder / "shot.h"), c_time);
+  EXPECT_EQ(fs::last_write_time(folder / "shot.inc"), pascal_time);
+}
+
+// What no output can paint (a curly apostrophe, an em dash, a euro sign:
+// characters a DOS screen does not have) is told by check and by generate
+// alike, each at its character's column, and once.
+TEST(first_project, characters_no_output_can_paint_are_told_alike_by_check_and_generate) {
+  scratch_folder folder;
+  write_file(folder / "panel.toml", "outputs = [\"c\", \"pascal\"]\n");
+  write_file(folder / "shot.scr", "\xEF\xBB\xBFPrice \xE2\x82\xAC \xE2\x80\x94 that\xE2\x80\x99s it\r\n");
+  run_options here;
+  here.directory = folder.path();
+  here.capture_errors = true;
+  const std::string told =
+      "shot.scr:1:7: {} '\xE2\x82\xAC' (U+20AC) has no code page 437 form, so a DOS screen cannot "
+      "show it; draw another character\n"
+      "shot.scr:1:9: {} '\xE2\x80\x94' (U+2014) has no code page 437 form, so a DOS screen cannot "
+      "show it; draw another character\n"
+      "shot.scr:1:15: {} '\xE2\x80\x99' (U+2019) has no code page 437 form, so a DOS screen cannot "
+      "show it; draw another character\n";
+  auto as = [&](const std::string& level) {
+    std::string text = told;
+    for (std::size_t at; (at = text.find("{}")) != std::string::npos;) text.replace(at, 2, level + ":");
+    return text;
+  };
+  run_result generated = run_program(PANEL_PATH, {"generate"}, here);
+  EXPECT_EQ(generated.exit_status, 1);
+  EXPECT_EQ(generated.errors, as("error"));
+  EXPECT_FALSE(fs::exists(folder / "shot.h"));
+  EXPECT_FALSE(fs::exists(folder / "shot.inc"));
+  run_result checked = run_program(PANEL_PATH, {"check"}, here);
+  EXPECT_EQ(checked.exit_status, 1) << checked.output;
+  EXPECT_EQ(checked.output, "");
+  EXPECT_EQ(checked.errors, as("error"));
+}
+
 }  // namespace

@@ -188,16 +188,23 @@ TEST(project, the_command_line_wins_over_the_file) {
   EXPECT_EQ(run.errors, "panel generate: -o, --depfile and --name each name one file or procedure, and 2 "
                         "outputs are to be written; see 'panel generate --help'\n");
 
-  // check: the project's ignore list, or the command line's instead (in
-  // forms/, where the name check has nothing to say of "cust").
+  // check: the project's ignore list, or the command line's instead. Judged
+  // for its outputs, panel generate's, cust has nothing to fear from its
+  // quotes, which escaping cures; judged for the classic generators it has.
   run = panel(folder / "forms", {"check", "cust"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.output, "");
   run = panel(folder / "forms", {"check", "--ignore=c-quote", "cust"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output, "");
+  run = panel(folder / "forms", {"check", "--for=classic", "cust"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output, "");
+  run = panel(folder / "forms", {"check", "--for=classic", "--ignore=c-quote", "cust"});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.output.find("[pascal-quote]"), std::string::npos);
   // With no NAME, check and show take every screen of the project.
-  run = panel(folder.path(), {"check", "--ignore=c-quote"});
+  run = panel(folder.path(), {"check", "--for=classic", "--ignore=c-quote"});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.output.find("forms/cust.scr:1:"), std::string::npos);
   run = panel(folder.path(), {"show", "--color=never"});
