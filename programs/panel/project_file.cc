@@ -119,7 +119,9 @@ std::vector<output_kind> read_outputs(const toml::node& node) {
 
 // Reads the keys of `table` over `settings`; `in_screen` for a screen table.
 void read_table(const toml::table& table, table_settings& settings, bool in_screen, const std::string& file) {
-  for (auto&& [key, node] : table) {
+  for (auto&& [key, value] : table) {
+    // A name of its own: lambdas below take it, which a binding may not be.
+    const toml::node& node = value;
     std::string_view name = key.str();
     if (name == "screens" && !in_screen) {
       settings.screens.emplace();
