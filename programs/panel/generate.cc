@@ -22,6 +22,7 @@
 #include "programs/panel/diagnostics.h"
 #include "programs/panel/drawing_files.h"
 #include "programs/panel/project_file.h"
+#include "programs/panel/screen_output.h"
 #include "programs/panel/screen_files.h"
 #include "programs/generate_screen_source.h"
 
@@ -40,6 +41,7 @@ struct generate_options {
   bool ascii = false;
   bool lf = false;
   bool strict = false;
+  bool findings = true;  // whether the findings are written: the painter lists its own
   // Where a name from the project file was set, for its errors; "" when
   // the name is --name's.
   std::string identifier_place;
@@ -80,13 +82,7 @@ std::string pascal_problem(const std::string& name, const std::string& fields) {
 
 // Only the checks whose findings escaping does not cure: what goes wrong
 // however the text is written.
-inspect::check_options uncured_only() {
-  inspect::check_options options;
-  for (const inspect::check_info& check : inspect::all_checks()) {
-    if (check.cured_by_escaping) options.ignore.push_back(check.id);
-  }
-  return options;
-}
+inspect::check_options uncured_only() { return check_options_for({output_kind::pascal}); }
 
 // Writes the findings, each at its place in the file as saved; returns how
 // many are warnings.
@@ -249,7 +245,8 @@ int generate(const generate_options& options) {
     if (rule.empty()) return exit_failed;
   }
 
-  int warnings = report_findings(check_drawing(*drawing, uncured_only()), *drawing);
+  int warnings =
+      options.findings ? report_findings(check_drawing(*drawing, uncured_only()), *drawing) : 0;
   if (options.strict && warnings > 0) {
     return report_error(command_name, std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
                                   ", and --strict makes them errors; nothing was written");
@@ -306,6 +303,16 @@ generate_options options_for(const generate_options& given, const given_options&
   return options;
 }
 
+// Writes the output `kind` of `screen`, the command line's options over the
+// screen's settings.
+int generate_output(const screen_settings& screen, output_kind kind, const generate_options& given,
+                    const given_options& from_command_line) {
+  if (is_classic(kind))
+    return generate_classic(screen, kind,
+                            from_command_line.depfile ? given.depfile : screen.depfile_for(kind).value_or(""));
+  return generate(options_for(given, from_command_line, screen, kind));
+}
+
 // Every output of every screen the command names, or of the whole project.
 int generate_all(const generate_options& given, const given_options& from_command_line) {
   int status = exit_ok;
@@ -327,19 +334,19 @@ int generate_all(const generate_options& given, const given_options& from_comman
   for (const screen_settings& screen : *screens) {
     std::vector<output_kind> outputs = screen.outputs;
     if (!given.language.empty()) outputs = {given.language == "c" ? output_kind::c : output_kind::pascal};
-    for (output_kind kind : outputs) {
-      int done = is_classic(kind)
-                     ? generate_classic(screen, kind, from_command_line.depfile
-                                                          ? given.depfile
-                                                          : screen.depfile_for(kind).value_or(""))
-                     : generate(options_for(given, from_command_line, screen, kind));
-      status = std::max(status, done);
-    }
+    for (output_kind kind : outputs)
+      status = std::max(status, generate_output(screen, kind, given, from_command_line));
   }
   return status;
 }
 
 }  // namespace
+
+int write_screen_output(const screen_settings& screen, output_kind kind) {
+  generate_options defaults;
+  defaults.findings = false;
+  return generate_output(screen, kind, defaults, {});
+}
 
 command_runner declare_generate(CLI::App& app) {
   auto options = std::make_shared<generate_options>();

@@ -170,19 +170,15 @@ std::string encoding_label(const painted_files& files, const paint::document& do
 std::string reload_painted_files(painted_files& files) {
   // Opening says what fails on standard error, which the painter's screen
   // covers: the first line of it goes to the status line instead.
-  std::ostringstream said;
+  std::string why;
   std::optional<painted_files> fresh;
   {
-    // Given back however opening ends, an exception included.
-    struct held_error_stream {
-      std::streambuf* before;
-      ~held_error_stream() { std::cerr.rdbuf(before); }
-    } held{std::cerr.rdbuf(said.rdbuf())};
+    held_standard_error said;
     int status;
     fresh = open_files(files.names, files.encoding, status);
+    why = said.text();
   }
   if (!fresh) {
-    std::string why = said.str();
     return "Not reloaded: " + why.substr(0, why.find('\n'));
   }
   // A backup kept this run, or a file the painter wrote, holds what there
@@ -210,14 +206,15 @@ void load_as_saved(inspect::drawing_input& input, const std::string& name, const
 
 }  // namespace
 
-std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc) {
+std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc,
+                                            const inspect::check_options& options) {
   auto screen = std::make_unique<inspect::drawing_input>();
   load_as_saved(*screen, files.names.screen, doc.screen(), files.screen_form);
   if (!saves_entry(files, doc))
-    return inspect::run_checks(screen->drawing(), nullptr, files.names.checked_name(), {});
+    return inspect::run_checks(screen->drawing(), nullptr, files.names.checked_name(), options);
   auto entry = std::make_unique<inspect::drawing_input>();
   load_as_saved(*entry, files.names.entry, doc.entry(), files.entry_form);
-  return inspect::run_checks(screen->drawing(), &entry->drawing(), files.names.checked_name(), {});
+  return inspect::run_checks(screen->drawing(), &entry->drawing(), files.names.checked_name(), options);
 }
 
 std::string refusal_to_save(const painted_files& files, const paint::document& doc) {

@@ -3,7 +3,9 @@
 // never over a change that another program made meanwhile unasked.
 #pragma once
 
+#include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,9 +64,28 @@ std::string encoding_label(const painted_files& files, const paint::document& do
 // were and returns why in one line; "" when all went well.
 std::string reload_painted_files(painted_files& files);
 
-// The panel check findings for the files as saving the document would write
-// them, read back as opening them again reads them: each at its cell.
-std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc);
+// The findings of the checks `options` leaves on, for the files as saving
+// the document would write them, read back as opening them again reads
+// them: each at its cell.
+std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc,
+                                            const inspect::check_options& options);
+
+// While it lives, what the program writes to std::cerr is held in a string
+// instead, as the painter's screen covers the terminal; given back however
+// its scope ends, an exception included.
+class held_standard_error {
+ public:
+  held_standard_error() : before_(std::cerr.rdbuf(held_.rdbuf())) {}
+  held_standard_error(const held_standard_error&) = delete;
+  held_standard_error& operator=(const held_standard_error&) = delete;
+  ~held_standard_error() { std::cerr.rdbuf(before_); }
+  // What was written so far.
+  std::string text() const { return held_.str(); }
+
+ private:
+  std::ostringstream held_;
+  std::streambuf* before_;
+};
 
 // Why saving the document must write nothing, before anything is asked: a
 // file it would write is not a regular file (a link to a device, a FIFO).
