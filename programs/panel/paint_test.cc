@@ -289,6 +289,28 @@ TEST_F(paint, f9_writes_the_outputs_of_the_project_file_and_counts_their_finding
   }
 }
 
+// A project that makes only the classic Pascal file counts no finding that
+// only C suffers from, and F9 writes that file alone.
+TEST_F(paint, f9_writes_only_the_configured_output_and_counts_only_its_findings) {
+  write_file(folder / "panel.toml", "outputs = [\"classic-pascal\"]\n");
+  write_file(folder / "say.scr", "  Say \"cheese\", Customer's name:\r\n");
+  painter_pane pane(folder.path(), "say");
+  ASSERT_TRUE(pane.shows("1 finding  CP437  say")) << pane.screen();
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("Wrote say.inc; 1 finding, F8 lists it.")) << pane.screen();
+  EXPECT_FALSE(fs::exists(folder / "say.h"));
+  pane.send({"F8"});
+  ASSERT_TRUE(pane.shows("[pascal-quote]")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("[c-quote]"), std::string::npos) << pane.screen();
+  pane.send({"Escape", "C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
+  std::string written = read_file(folder / "say.inc");
+  run_options options;
+  options.directory = folder.path();
+  ASSERT_EQ(run_program(PANELPAS_PATH, {"say"}, options).exit_status, 0);
+  EXPECT_EQ(read_file(folder / "say.inc"), written);
+}
+
 // The project file says how the drawing is read, and --input wins over it;
 // --config names the project file and --no-config reads none.
 TEST_F(paint, the_project_file_says_how_the_drawing_is_read) {
