@@ -78,12 +78,6 @@ auto& known_of(files_type& files, bool entry) {
   return entry ? files.entry_file : files.screen_file;
 }
 
-// Whether `now` is the file the painter knew, with the same content as far
-// as its size and time of change tell.
-bool as_known(const file_facts& known, const file_facts& now) {
-  return known.same_file_as(now) && known.size == now.size && known.modified == now.modified;
-}
-
 // What the painter knows of the file `fd` it has just opened (or, with -1,
 // found missing).
 file_on_disk found(int fd) {
@@ -165,6 +159,10 @@ std::string encoding_label(const painted_files& files, const paint::document& do
   if (saves_entry(files, doc) && files.entry_form.utf8 != files.screen_form.utf8)
     label += std::string(", entry ") + word(files.entry_form);
   return label;
+}
+
+bool as_known(const file_facts& known, const file_facts& now) {
+  return known.same_file_as(now) && known.size == now.size && known.modified == now.modified;
 }
 
 std::string reload_painted_files(painted_files& files) {

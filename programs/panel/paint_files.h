@@ -59,6 +59,10 @@ std::optional<painted_files> open_painted_files(std::string_view name, inspect::
 // and the entry file's when it differs ("UTF-8, entry CP437").
 std::string encoding_label(const painted_files& files, const paint::document& doc);
 
+// Whether `now` is the file `known` was, with the same content as far as
+// its size and time of change tell.
+bool as_known(const file_facts& known, const file_facts& now);
+
 // Reads the files from disk again into `files`, as opening them does, the
 // backups already kept counting as kept. On failure leaves `files` as they
 // were and returns why in one line; "" when all went well.

@@ -309,6 +309,12 @@ TEST_F(paint, f9_writes_only_the_configured_output_and_counts_only_its_findings)
   options.directory = folder.path();
   ASSERT_EQ(run_program(PANELPAS_PATH, {"say"}, options).exit_status, 0);
   EXPECT_EQ(read_file(folder / "say.inc"), written);
+  // What the project ignores, as panel check does, the painter does not count.
+  write_file(folder / "panel.toml", "outputs = [\"classic-pascal\"]\nignore = [\"pascal-quote\"]\n");
+  painter_pane again(folder.path(), "say", "C.UTF-8", "", "again.");
+  ASSERT_TRUE(again.shows("0 findings  CP437  say")) << again.screen();
+  again.send({"C-q"});
+  EXPECT_EQ(again.exit_status(), 0);
 }
 
 // The project file says how the drawing is read, and --input wins over it;

@@ -57,7 +57,8 @@ painter::painter(painted_files& files, const screen_settings& screen, terminal_v
     : files_(files), screen_(screen), checks_(check_options_for(screen.outputs)), view_(view),
       doc_(files.screen, files.entry_file.present ? &files.entry : nullptr) {
   // panel check drops what the project ignores; so does the count here.
-  if (screen.ignore) checks_.ignore.insert(checks_.ignore.end(), screen.ignore->begin(), screen.ignore->end());
+  if (screen.ignore)
+    checks_.ignore.insert(checks_.ignore.end(), screen.ignore->begin(), screen.ignore->end());
   state_.name = files.names.stem;
 }
 
@@ -257,8 +258,7 @@ void painter::generate() {
     // A file left alone, holding these bytes already, is the same file with
     // its size and time.
     file_facts after;
-    bool same = existed && facts_of_path(path.c_str(), after) && before.same_file_as(after) &&
-                before.size == after.size && before.modified == after.modified;
+    bool same = existed && facts_of_path(path.c_str(), after) && as_known(before, after);
     (same ? unchanged : written).push_back(path);
   }
   std::string outcome;
