@@ -1,4 +1,5 @@
 // panel check NAME...: one line per finding, as compilers write them.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,16 +20,19 @@ struct check_settings {
   std::string input = "auto";
 };
 
-// What the screen is judged for: as --for says, else classic where one of
-// its outputs is a classic generator's (whose checks take in generate's),
-// else generate.
-judged_for target_of(const check_settings& settings, const screen_settings& screen) {
-  if (!settings.judged_for.empty())
-    return settings.judged_for == "classic" ? judged_for::classic : judged_for::generate;
-  for (output_kind kind : screen.outputs) {
-    if (is_classic(kind)) return judged_for::classic;
-  }
-  return judged_for::generate;
+// The outputs the screen is judged for: as --for says (both classic
+// generators, or both of panel generate's), else its own.
+std::vector<output_kind> judged_outputs(const check_settings& settings, const screen_settings& screen) {
+  if (settings.judged_for == "classic") return {output_kind::classic_pascal, output_kind::classic_c};
+  if (settings.judged_for == "generate") return {output_kind::pascal, output_kind::c};
+  return screen.outputs;
+}
+
+// The checks for `outputs`, with the user's dialect and ignore list on top.
+inspect::check_options checks_for(const std::vector<output_kind>& outputs, inspect::check_options given) {
+  inspect::check_options needed = check_options_for(outputs);
+  given.ignore.insert(given.ignore.end(), needed.ignore.begin(), needed.ignore.end());
+  return given;
 }
 
 }  // namespace
@@ -58,15 +62,15 @@ command_runner declare_check(CLI::App& app) {
     if (!screens) return status;
     status = exit_ok;
     for (const screen_settings& screen : *screens) {
-      judged_for target = target_of(*settings, screen);
+      std::vector<output_kind> outputs = judged_outputs(*settings, screen);
       // Read as the outputs read it: the classic generators read bytes, and
       // panel generate --input, else the project's, else auto.
       inspect::input_encoding encoding =
           input->count() > 0 ? encoding_named(settings->input)
                              : screen.encoding_or(inspect::input_encoding::automatic);
+      if (std::any_of(outputs.begin(), outputs.end(), is_classic)) encoding = inspect::input_encoding::cp437;
       int failed;
-      std::unique_ptr<opened_drawing> drawing =
-          open_drawing(screen.files, {.encoding = reading_for(target, encoding)}, failed);
+      std::unique_ptr<opened_drawing> drawing = open_drawing(screen.files, {.encoding = encoding}, failed);
       if (!drawing) {
         status = failed;
         continue;
@@ -78,7 +82,7 @@ command_runner declare_check(CLI::App& app) {
       // base name or its name key.
       std::string procedure = screen.project_file.empty() ? "" : screen.name.value_or(screen.files.base);
       std::vector<inspect::finding> findings =
-          check_drawing(*drawing, check_options_for(target, checks), procedure);
+          check_drawing(*drawing, checks_for(outputs, checks), procedure);
       // The notes on names count as notes: they fail no check.
       if (!write_output(name_case_notes(*drawing) + findings_text(findings), "check")) return exit_usage;
       // An entry file that could not be read was a warning too.

@@ -158,19 +158,6 @@ std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,
   return inspect::run_checks(drawing.screen.drawing(), drawing.entry_drawing(), name, options);
 }
 
-inspect::check_options check_options_for(judged_for target, inspect::check_options given) {
-  if (target == judged_for::generate) {
-    for (const inspect::check_info& check : inspect::all_checks()) {
-      if (check.cured_by_escaping) given.ignore.push_back(check.id);
-    }
-  }
-  return given;
-}
-
-inspect::input_encoding reading_for(judged_for target, inspect::input_encoding input) {
-  return target == judged_for::classic ? inspect::input_encoding::cp437 : input;
-}
-
 void declare_check_options(CLI::App& app, inspect::check_options& options) {
   app.add_option_function<std::string>(
          "--dialect",

@@ -94,20 +94,6 @@ std::vector<inspect::finding> check_drawing(const opened_drawing& drawing,
                                             const inspect::check_options& options,
                                             std::string_view procedure = {});
 
-// What a drawing is judged for: the classic generators, which read code
-// page 437 and paint the text unescaped, or panel generate, which reads the
-// encoding given and escapes the text.
-enum class judged_for { classic, generate };
-
-// The checks that matter for `target`, with the user's choices in `given`
-// (the dialect, the checks to ignore): for panel generate, only those whose
-// findings escaping does not cure, which are what generate warns of.
-inspect::check_options check_options_for(judged_for target, inspect::check_options given);
-
-// How a drawing is read for `target`: as code page 437 for the classic
-// generators, whatever it is, and as `input` says for panel generate.
-inspect::input_encoding reading_for(judged_for target, inspect::input_encoding input);
-
 // Declares --dialect and --ignore, which fill `options`.
 void declare_check_options(CLI::App& app, inspect::check_options& options);
 

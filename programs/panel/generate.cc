@@ -23,6 +23,7 @@
 #include "programs/panel/diagnostics.h"
 #include "programs/panel/drawing_files.h"
 #include "programs/panel/project_file.h"
+#include "programs/panel/screen_output.h"
 #include "programs/panel/screen_files.h"
 #include "programs/generate_screen_source.h"
 
@@ -41,6 +42,7 @@ struct generate_options {
   bool ascii = false;
   bool lf = false;
   bool strict = false;
+  bool findings = true;  // whether the findings are written: the painter lists its own
   // Where a name from the project file was set, for its errors; "" when
   // the name is --name's.
   std::string identifier_place;
@@ -93,6 +95,10 @@ std::string pascal_problem(const std::string& name, const std::string& fields) {
   return problem + " (" + std::to_string(longest_pascal_name(panel_pascal_dialect, false)) +
          " with --fields=comments or none, which declare no field data)";
 }
+
+// Only the checks whose findings escaping does not cure: what goes wrong
+// however the text is written.
+inspect::check_options uncured_only() { return check_options_for({output_kind::pascal}); }
 
 // Writes the findings, each at its place in the file as saved; returns how
 // many are warnings.
@@ -277,7 +283,9 @@ int generate(const generate_options& options) {
   if (!drawing) return status;
   if (failed) return exit_failed;
 
-  int warnings = report_findings(check_drawing(*drawing, check_options_for(judged_for::generate, {}), identifier), *drawing);
+  int warnings = options.findings
+                     ? report_findings(check_drawing(*drawing, uncured_only(), identifier), *drawing)
+                     : 0;
   if (options.strict && warnings > 0) {
     return report_error(command_name, std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
                                   ", and --strict makes them errors; nothing was written");
@@ -334,6 +342,16 @@ generate_options options_for(const generate_options& given, const given_options&
   return options;
 }
 
+// Writes the output `kind` of `screen`, the command line's options over the
+// screen's settings.
+int generate_output(const screen_settings& screen, output_kind kind, const generate_options& given,
+                    const given_options& from_command_line) {
+  if (is_classic(kind))
+    return generate_classic(screen, kind,
+                            from_command_line.depfile ? given.depfile : screen.depfile_for(kind).value_or(""));
+  return generate(options_for(given, from_command_line, screen, kind));
+}
+
 // Every output of every screen the command names, or of the whole project.
 int generate_all(const generate_options& given, const given_options& from_command_line) {
   int status = exit_ok;
@@ -360,14 +378,8 @@ int generate_all(const generate_options& given, const given_options& from_comman
     std::string said;
     {
       captured_errors errors;
-      for (output_kind kind : outputs) {
-        int done = is_classic(kind)
-                       ? generate_classic(screen, kind, from_command_line.depfile
-                                                            ? given.depfile
-                                                            : screen.depfile_for(kind).value_or(""))
-                       : generate(options_for(given, from_command_line, screen, kind));
-        status = std::max(status, done);
-      }
+      for (output_kind kind : outputs)
+        status = std::max(status, generate_output(screen, kind, given, from_command_line));
       said = errors.text();
     }
     report_distinct_lines(said);
@@ -393,6 +405,12 @@ CLI::Validator noted_member_check(std::vector<std::string>& wrong, std::string o
 }
 
 }  // namespace
+
+int write_screen_output(const screen_settings& screen, output_kind kind) {
+  generate_options defaults;
+  defaults.findings = false;
+  return generate_output(screen, kind, defaults, {});
+}
 
 command_runner declare_generate(CLI::App& app) {
   auto options = std::make_shared<generate_options>();

@@ -11,6 +11,7 @@
 #include "programs/panel/drawing_files.h"
 #include "programs/panel/paint_files.h"
 #include "programs/panel/painter.h"
+#include "programs/panel/project_file.h"
 #include "system/console.h"
 #include "system/file_io.h"
 
@@ -24,10 +25,24 @@ void note_signal(int signal) { painter_stop_signal = signal; }
 void note_suspend(int) { painter_suspend_asked = 1; }
 void note_continue(int) { painter_continued = 1; }
 
-int paint(const std::string& name, const std::string& input) {
+struct paint_settings {
+  std::string name;
+  std::string input = "auto";
+  bool input_given = false;
+  project_options project;
+};
+
+int paint(const paint_settings& settings) {
   std::string charset = locale_character_set();
   int failed;
-  std::optional<painted_files> files = open_painted_files(name, encoding_named(input), failed);
+  std::optional<std::vector<screen_settings>> screens =
+      screens_to_work_on({settings.name}, settings.project, "panel paint", failed);
+  if (!screens) return failed;
+  screen_settings& screen = screens->front();
+  // --input wins over the project's, for reading and for what F9 writes.
+  if (settings.input_given) screen.input = settings.input;
+  std::optional<painted_files> files =
+      open_painted_files(settings.name, screen.encoding_or(inspect::input_encoding::automatic), failed);
   if (!files) return failed;
   if (!is_terminal(standard_input()) || !is_terminal(standard_output())) {
     std::cerr << "panel paint: needs a terminal on standard input and output\n";
@@ -48,7 +63,7 @@ int paint(const std::string& name, const std::string& input) {
       std::cerr << "panel paint: cannot use this terminal (TERM is not known)\n";
       return exit_failed;
     }
-    painter session(*files, view);
+    painter session(*files, screen, view);
     status = session.run();
   }
   if (painter_stop_signal != 0) {
@@ -61,23 +76,30 @@ int paint(const std::string& name, const std::string& input) {
 }  // namespace
 
 command_runner declare_paint(CLI::App& app) {
-  auto name = std::make_shared<std::string>();
-  auto input = std::make_shared<std::string>("auto");
-  app.add_option("NAME", *name, "the screen NAME.scr (or NAME) and its entry file NAME.ent")
+  auto settings = std::make_shared<paint_settings>();
+  app.add_option("NAME", settings->name, "the screen NAME.scr (or NAME) and its entry file NAME.ent")
       ->required();
-  declare_input_option(app, *input);
+  CLI::Option* input = declare_input_option(app, settings->input);
+  declare_project_options(app, settings->project);
   app.footer(
       "The drawing is read as panel generate reads it and saved as it was read: a UTF-8\n"
       "file stays UTF-8, with its byte-order mark and line ends, a code page 437 file\n"
-      "stays code page 437. The status line tells which.\n"
+      "stays code page 437. The status line tells which.\n" +
+      paint::keys_for(paint::mode::edit, paint::action::generate) +
+      " saves and writes the outputs the project file names for the screen (without\n"
+      "one, what panelpas and panelc write), as panel generate NAME writes them; the\n"
+      "findings counted and listed are those that matter for these outputs.\n"
       "Keys: press " + paint::keys_for(paint::mode::edit, paint::action::help) +
       " in the painter, or see panel(1).\n"
       "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
       "(not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that\n"
       "cannot be read; ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it\n"
       "gives the terminal back first and then ends by that signal." +
-      drawing_files_help());
-  return [name, input] { return paint(*name, *input); };
+      drawing_files_help() + project_help());
+  return [settings, input] {
+    settings->input_given = input->count() > 0;
+    return paint(*settings);
+  };
 }
 
 }  // namespace panel

@@ -79,12 +79,6 @@ auto& known_of(files_type& files, bool entry) {
   return entry ? files.entry_file : files.screen_file;
 }
 
-// Whether `now` is the file the painter knew, with the same content as far
-// as its size and time of change tell.
-bool as_known(const file_facts& known, const file_facts& now) {
-  return known.same_file_as(now) && known.size == now.size && known.modified == now.modified;
-}
-
 // What the painter knows of the file `fd` it has just opened (or, with -1,
 // found missing).
 file_on_disk found(int fd) {
@@ -168,19 +162,22 @@ std::string encoding_label(const painted_files& files, const paint::document& do
   return label;
 }
 
+bool as_known(const file_facts& known, const file_facts& now) {
+  return known.same_file_as(now) && known.size == now.size && known.modified == now.modified;
+}
+
 std::string reload_painted_files(painted_files& files) {
   // Opening says what fails on standard error, which the painter's screen
   // covers: the first line of it goes to the status line instead.
-  std::string said;
+  std::string why;
   std::optional<painted_files> fresh;
   {
-    captured_errors errors;
+    captured_errors said;
     int status;
     fresh = open_files(files.names, files.encoding, status);
-    said = errors.text();
+    why = said.text();
   }
   if (!fresh) {
-    std::string why = said;
     return "Not reloaded: " + why.substr(0, why.find('\n'));
   }
   // A backup kept this run, or a file the painter wrote, holds what there
@@ -208,14 +205,15 @@ void load_as_saved(inspect::drawing_input& input, const std::string& name, const
 
 }  // namespace
 
-std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc) {
+std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc,
+                                            const inspect::check_options& options) {
   auto screen = std::make_unique<inspect::drawing_input>();
   load_as_saved(*screen, files.names.screen, doc.screen(), files.screen_form);
   if (!saves_entry(files, doc))
-    return inspect::run_checks(screen->drawing(), nullptr, files.names.checked_name(), {});
+    return inspect::run_checks(screen->drawing(), nullptr, files.names.checked_name(), options);
   auto entry = std::make_unique<inspect::drawing_input>();
   load_as_saved(*entry, files.names.entry, doc.entry(), files.entry_form);
-  return inspect::run_checks(screen->drawing(), &entry->drawing(), files.names.checked_name(), {});
+  return inspect::run_checks(screen->drawing(), &entry->drawing(), files.names.checked_name(), options);
 }
 
 std::string refusal_to_save(const painted_files& files, const paint::document& doc) {

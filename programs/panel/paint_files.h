@@ -3,7 +3,9 @@
 // never over a change that another program made meanwhile unasked.
 #pragma once
 
+#include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,14 +59,20 @@ std::optional<painted_files> open_painted_files(std::string_view name, inspect::
 // and the entry file's when it differs ("UTF-8, entry CP437").
 std::string encoding_label(const painted_files& files, const paint::document& doc);
 
+// Whether `now` is the file `known` was, with the same content as far as
+// its size and time of change tell.
+bool as_known(const file_facts& known, const file_facts& now);
+
 // Reads the files from disk again into `files`, as opening them does, the
 // backups already kept counting as kept. On failure leaves `files` as they
 // were and returns why in one line; "" when all went well.
 std::string reload_painted_files(painted_files& files);
 
-// The panel check findings for the files as saving the document would write
-// them, read back as opening them again reads them: each at its cell.
-std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc);
+// The findings of the checks `options` leaves on, for the files as saving
+// the document would write them, read back as opening them again reads
+// them: each at its cell.
+std::vector<inspect::finding> check_painted(const painted_files& files, const paint::document& doc,
+                                            const inspect::check_options& options);
 
 // Why saving the document must write nothing, before anything is asked: a
 // file it would write is not a regular file (a link to a device, a FIFO).

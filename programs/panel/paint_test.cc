@@ -169,7 +169,7 @@ TEST_F(paint, draw_a_box_label_it_mark_three_fields_save_and_generate) {
 
   // F9 writes what panelpas and panelc write from the saved files.
   pane.send({"F9"});
-  ASSERT_TRUE(pane.shows("card.inc has been written. card.h has been written.")) << pane.screen();
+  ASSERT_TRUE(pane.shows("Wrote card.inc and card.h.")) << pane.screen();
   std::string pascal = read_file(folder / "card.inc");
   std::string c = read_file(folder / "card.h");
   EXPECT_NE(pascal.find("{  DATA FIELD COORDINATES AND LENGTHS }  {  10-column data field at (9,2)  }\r\n"
@@ -199,10 +199,156 @@ TEST_F(paint, draw_a_box_label_it_mark_three_fields_save_and_generate) {
   // With unsaved changes, F9 saves first.
   pane.type("9");
   pane.send({"F9"});
-  ASSERT_TRUE(pane.shows("Saved card.scr and card.ent. card.inc has been written.")) << pane.screen();
+  ASSERT_TRUE(pane.shows("Saved card.scr and card.ent. Wrote card.inc and card.h.")) << pane.screen();
   EXPECT_NE(read_file(folder / "card.inc").find("6-column data field at (9,4)"), std::string::npos);
   pane.send({"C-q"});
   EXPECT_EQ(pane.exit_status(), 0);
+}
+
+// F9 writes the outputs that the project file names for the screen, as
+// panel generate writes them, and counts the findings that matter for those
+// outputs, as F8 lists them; without a project file, the classic files.
+TEST_F(paint, f9_writes_the_outputs_of_the_project_file_and_counts_their_findings) {
+  // The apostrophe ends a classic Pascal string, which panel generate's
+  // escaping cures; the entry file shifted one column is wrong for both.
+  const std::string screen = "  Customer's name:\r\n  Name:\r\n";
+  const std::string entry = "  Customer's name: __________\r\n   Name: ____\r\n";
+  const std::string overlap = "login.ent:2:4: warning: data field of 5 columns at (4,2) covers 'a'";
+  struct {
+    const char* folder;
+    const char* project;  // panel.toml, or null for none
+    int findings;
+    const char* wrote;
+    bool classic;
+    const char* cannot;  // what F9 says when login.h is a folder, as panel generate says it
+  } cases[] = {
+      {"project", "outputs = [\"pascal\", \"c\"]\n", 1,
+       "Wrote login.inc and login.h; 1 finding, F8 lists it.", false,
+       "login.h: error: cannot be created: Is a directory."},
+      {"classic", nullptr, 2, "Wrote login.inc and login.h; 2 findings, F8 lists them.", true,
+       "login.h: error: cannot be created."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fs::path place = folder / c.folder;
+    fs::create_directory(place);
+    if (c.project) write_file(place / "panel.toml", c.project);
+    write_file(place / "login.scr", screen);
+    write_file(place / "login.ent", entry);
+    painter_pane pane(place, "login");
+    std::string count = std::to_string(c.findings) + (c.findings == 1 ? " finding" : " findings");
+    ASSERT_TRUE(pane.shows(count + "  CP437  login")) << pane.screen();
+    pane.send({"F9"});
+    ASSERT_TRUE(pane.shows(c.wrote)) << pane.screen();
+    // F8 lists as many as were counted, the cured apostrophe only for the classic files.
+    pane.send({"F8"});
+    ASSERT_TRUE(pane.shows(overlap)) << pane.screen();
+    std::string listed = pane.screen();
+    std::size_t warnings = 0;
+    for (std::size_t at = 0; (at = listed.find(": warning: ", at)) != std::string::npos; ++at) ++warnings;
+    EXPECT_EQ(warnings, static_cast<std::size_t>(c.findings)) << listed;
+    EXPECT_EQ(listed.find("[pascal-quote]") != std::string::npos, c.classic) << listed;
+    pane.send({"Escape"});
+
+    std::string pascal = read_file(place / "login.inc");
+    std::string code = read_file(place / "login.h");
+    EXPECT_EQ(pascal.find("loginFields") != std::string::npos, !c.classic) << pascal;
+    auto written_at = fs::last_write_time(place / "login.inc");
+    run_options options;
+    options.directory = place;
+    options.capture_errors = true;
+    if (c.classic) {
+      ASSERT_EQ(run_program(PANELPAS_PATH, {"login"}, options).exit_status, 0);
+      ASSERT_EQ(run_program(PANELC_PATH, {"login"}, options).exit_status, 0);
+    } else {
+      // panel generate on the saved drawing finds the files as F9 wrote them
+      // and leaves them alone; it warns of what F8 lists, once for both outputs.
+      run_result generated = run_program(PANEL_PATH, {"generate"}, options);
+      EXPECT_EQ(generated.exit_status, 0) << generated.errors;
+      std::string line = generated.errors.substr(0, generated.errors.find('\n') + 1);
+      EXPECT_TRUE(line.starts_with(overlap)) << generated.errors;
+      EXPECT_EQ(generated.errors, line);
+      EXPECT_EQ(fs::last_write_time(place / "login.inc"), written_at);
+    }
+    written_at = fs::last_write_time(place / "login.inc");
+    EXPECT_EQ(read_file(place / "login.inc"), pascal);
+    EXPECT_EQ(read_file(place / "login.h"), code);
+
+    // Nothing changed since, and F9 says so.
+    pane.send({"F9"});
+    ASSERT_TRUE(pane.shows("login.inc and login.h are unchanged; " + count)) << pane.screen();
+    EXPECT_EQ(fs::last_write_time(place / "login.inc"), written_at);
+    // An output that cannot be written is told of; the other is written.
+    fs::remove(place / "login.h");
+    fs::create_directory(place / "login.h");
+    pane.send({"F9"});
+    // (The status line ends at the terminal's edge.)
+    ASSERT_TRUE(pane.shows(c.cannot + std::string(" login.inc is unchanged;"))) << pane.screen();
+    pane.send({"C-q"});
+    EXPECT_EQ(pane.exit_status(), 0);
+  }
+}
+
+// A project that makes only the classic Pascal file counts no finding that
+// only C suffers from, and F9 writes that file alone.
+TEST_F(paint, f9_writes_only_the_configured_output_and_counts_only_its_findings) {
+  write_file(folder / "panel.toml", "outputs = [\"classic-pascal\"]\n");
+  write_file(folder / "say.scr", "  Say \"cheese\", Customer's name:\r\n");
+  painter_pane pane(folder.path(), "say");
+  ASSERT_TRUE(pane.shows("1 finding  CP437  say")) << pane.screen();
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("Wrote say.inc; 1 finding, F8 lists it.")) << pane.screen();
+  EXPECT_FALSE(fs::exists(folder / "say.h"));
+  pane.send({"F8"});
+  ASSERT_TRUE(pane.shows("[pascal-quote]")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("[c-quote]"), std::string::npos) << pane.screen();
+  pane.send({"Escape", "C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
+  std::string written = read_file(folder / "say.inc");
+  run_options options;
+  options.directory = folder.path();
+  ASSERT_EQ(run_program(PANELPAS_PATH, {"say"}, options).exit_status, 0);
+  EXPECT_EQ(read_file(folder / "say.inc"), written);
+  // What the project ignores, as panel check does, the painter does not count.
+  write_file(folder / "panel.toml", "outputs = [\"classic-pascal\"]\nignore = [\"pascal-quote\"]\n");
+  painter_pane again(folder.path(), "say", "C.UTF-8", "", "again.");
+  ASSERT_TRUE(again.shows("0 findings  CP437  say")) << again.screen();
+  again.send({"C-q"});
+  EXPECT_EQ(again.exit_status(), 0);
+}
+
+// The project file says how the drawing is read, and --input wins over it;
+// --config names the project file and --no-config reads none.
+TEST_F(paint, the_project_file_says_how_the_drawing_is_read) {
+  write_file(folder / "panel.toml", "input = \"utf-8\"\n");
+  write_file(folder / "other.toml", "input = \"cp437\"\n");
+  fs::create_directory(folder / "sub");
+  struct {
+    paint_arguments arguments;
+    const char* status;
+  } cases[] = {
+      {"fresh", "UTF-8  new file  fresh"},
+      {"sub/fresh", "UTF-8  new file  sub/fresh"},
+      {{"--input=cp437", "fresh"}, "CP437  new file  fresh"},
+      {{"--no-config", "fresh"}, "CP437  new file  fresh"},
+      {{"--config", "other.toml", "fresh"}, "CP437  new file  fresh"},
+  };
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    painter_pane pane(folder.path(), c.arguments, "C.UTF-8", "", std::to_string(++count) + ".");
+    ASSERT_TRUE(pane.shows(c.status)) << pane.screen();
+    pane.send({"C-q"});
+    EXPECT_EQ(pane.exit_status(), 0);
+  }
+  // A project file that is wrong stops the painter before it takes the terminal.
+  write_file(folder / "panel.toml", "outputs = [\"basic\"]\n");
+  run_options options;
+  options.directory = folder.path();
+  options.capture_errors = true;
+  run_result wrong = run_program(PANEL_PATH, {"paint", "fresh"}, options);
+  EXPECT_EQ(wrong.exit_status, 2);
+  EXPECT_TRUE(wrong.errors.starts_with("panel.toml:1:")) << wrong.errors;
 }
 
 // Draws a window (a box with a cross in it) for each pair of styles: the
@@ -728,7 +874,7 @@ TEST_F(paint, every_key_the_hint_line_or_a_message_names_does_what_it_says) {
       case action::draw_double: effect = "double lines"; break;
       case action::mark: effect = "  marking"; break;
       case action::check: effect = "panel check finds nothing."; break;
-      case action::generate: effect = "hint.inc has been written. hint.h has been written."; break;
+      case action::generate: effect = "Saved hint.scr. Wrote hint.inc and hint.h."; break;
       case action::quit: effect = "Quit and lose them?"; break;
       default: ADD_FAILURE() << "this test has no check for the key"; continue;
     }

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "charset/cp437.h"
-#include "emit/dos_text_output.h"
-#include "programs/generate_screen_source.h"
+#include "programs/panel/diagnostics.h"
+#include "programs/panel/screen_output.h"
+#include "system/file_io.h"
 #include "programs/panel/command.h"
 #include "system/console.h"
 
@@ -29,24 +30,38 @@ std::optional<action> meaning(mode where, const input& in) {
   return action_for(where, *stroke);
 }
 
-// What F9 writes from the saved files, one output each: what panelpas and
-// panelc write.
-const output_dialect* const generated_outputs[] = {&pascal_dialect, &c_dialect};
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
 
-// Writes one output from the saved files `names`; the sentence that says
-// how it went, for the status line.
-std::string generate_output(const screen_files& names, const output_dialect& dialect) {
-  generation_result result = generate_from_files(names.stem, dialect);
-  string_byte_sink sink;
-  dos_text_output line(sink);
-  line.format(generation_message(result.outcome), {std::string_view(result.file)});
-  line.flush();
-  while (!sink.text.empty() && (sink.text.back() == '\n' || sink.text.back() == '\r'))
-    sink.text.pop_back();
-  return sink.text;
+// The lines of `text` as sentences of one line: a line that does not end
+// in a full stop gets one.
+std::string sentences(const std::string& text) {
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string part = text.substr(start, end - start);
+    if (!part.empty()) line += (line.empty() ? "" : " ") + part + (part.ends_with('.') ? "" : ".");
+    start = end + 1;
+  }
+  return line;
 }
 
 }  // namespace
+
+painter::painter(painted_files& files, const screen_settings& screen, terminal_view& view)
+    : files_(files), screen_(screen), checks_(check_options_for(screen.outputs)), view_(view),
+      doc_(files.screen, files.entry_file.present ? &files.entry : nullptr) {
+  // panel check drops what the project ignores; so does the count here.
+  if (screen.ignore)
+    checks_.ignore.insert(checks_.ignore.end(), screen.ignore->begin(), screen.ignore->end());
+  state_.name = files.names.stem;
+}
 
 template <typename drawing>
 input painter::wait(drawing redraw) {
@@ -136,7 +151,7 @@ void painter::show_keys() {
 
 const std::vector<inspect::finding>& painter::findings() {
   if (findings_revision_ != doc_.revision() || findings_revision_ < 0) {
-    findings_ = check_painted(files_, doc_);
+    findings_ = check_painted(files_, doc_, checks_);
     findings_revision_ = doc_.revision();
   }
   return findings_;
@@ -224,15 +239,46 @@ void painter::reload() {
 }
 
 void painter::generate() {
-  // The generators read the files, so what is on the screen is saved first.
-  std::string said;
+  // The outputs are made from the files, so what is on the screen is saved first.
+  std::vector<std::string> said;
   if (doc_.modified() || !files_.screen_file.present) {
     if (!save()) return;
-    said = state_.message;
+    said.push_back(state_.message);
   }
-  for (const output_dialect* dialect : generated_outputs)
-    said += (said.empty() ? "" : " ") + generate_output(files_.names, *dialect);
-  state_.message = said;
+  std::vector<std::string> written;
+  std::vector<std::string> unchanged;
+  std::string problems;
+  for (output_kind kind : screen_.outputs) {
+    std::string path = output_path(kind, screen_.files.stem);
+    file_facts before;
+    bool existed = facts_of_path(path.c_str(), before);
+    captured_errors errors;
+    int status = write_screen_output(screen_, kind);
+    problems += errors.text();
+    if (status != exit_ok) continue;
+    // A file left alone, holding these bytes already, is the same file with
+    // its size and time.
+    file_facts after;
+    bool same = existed && facts_of_path(path.c_str(), after) && as_known(before, after);
+    (same ? unchanged : written).push_back(path);
+  }
+  std::string outcome;
+  if (!written.empty()) outcome = "Wrote " + listed(written);
+  if (!unchanged.empty())
+    outcome += (outcome.empty() ? "" : "; ") + listed(unchanged) +
+               (unchanged.size() == 1 ? " is" : " are") + " unchanged";
+  std::size_t count = findings().size();
+  if (count > 0) {
+    outcome += (outcome.empty() ? "" : "; ") + std::to_string(count) +
+               (count == 1 ? " finding, " : " findings, ") + keys_for(mode::edit, action::check) +
+               (count == 1 ? " lists it" : " lists them");
+  }
+  // What went wrong comes first, as the line may be too short for all.
+  said.push_back(sentences(problems));
+  if (!outcome.empty()) said.push_back(outcome + ".");
+  state_.message.clear();
+  for (const std::string& part : said)
+    if (!part.empty()) state_.message += (state_.message.empty() ? "" : " ") + part;
 }
 
 bool painter::need_rectangle() {

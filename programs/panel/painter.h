@@ -12,6 +12,7 @@
 #include "paint/keys.h"
 #include "paint/view.h"
 #include "programs/panel/paint_files.h"
+#include "programs/panel/project_file.h"
 
 namespace panel {
 
@@ -26,11 +27,8 @@ extern volatile std::sig_atomic_t painter_continued;
 
 class painter {
  public:
-  painter(painted_files& files, paint::terminal_view& view)
-      : files_(files), view_(view),
-        doc_(files.screen, files.entry_file.present ? &files.entry : nullptr) {
-    state_.name = files.names.stem;
-  }
+  // `screen` says what F9 writes, and so which checks count.
+  painter(painted_files& files, const screen_settings& screen, paint::terminal_view& view);
 
   // Runs until the user quits, or a signal sets painter_stop_signal;
   // returns the exit status.
@@ -60,6 +58,7 @@ class painter {
   // Saves, asking first where that is needed; whether the document was saved.
   bool save();
   void reload();
+  // Saves when needed, writes the screen's outputs and says how it went.
   void generate();
   void act(paint::action what);
   void arrow(paint::direction way);
@@ -67,6 +66,8 @@ class painter {
   void type(char32_t character);
 
   painted_files& files_;
+  const screen_settings& screen_;
+  inspect::check_options checks_;  // those that matter for the screen's outputs
   paint::terminal_view& view_;
   paint::document doc_;
   paint::status state_;

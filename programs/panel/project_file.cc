@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "emit/output_dialect.h"
+#include "inspect/check_table.h"
 #include "programs/exit_status.h"
 #include "programs/panel/diagnostics.h"
 #include "programs/panel/project_screens.h"
@@ -278,6 +279,25 @@ std::string output_path(output_kind kind, std::string_view stem) {
                                   : kind == output_kind::classic_pascal ? pascal_dialect
                                                                         : c_dialect;
   return std::string(stem) + dialect.output_extension;
+}
+
+inspect::check_options check_options_for(const std::vector<output_kind>& outputs) {
+  auto needs = [](output_kind kind, const inspect::check_info& check) {
+    switch (kind) {
+      case output_kind::classic_pascal: return check.dialect != inspect::dialect_choice::c;
+      case output_kind::classic_c: return check.dialect != inspect::dialect_choice::pascal;
+      case output_kind::pascal:
+      case output_kind::c: break;
+    }
+    return !check.cured_by_escaping;
+  };
+  inspect::check_options options;
+  for (const inspect::check_info& check : inspect::all_checks()) {
+    bool needed = false;
+    for (output_kind kind : outputs) needed = needed || needs(kind, check);
+    if (!needed) options.ignore.push_back(check.id);
+  }
+  return options;
 }
 
 std::optional<std::string> screen_settings::depfile_for(output_kind output) const {

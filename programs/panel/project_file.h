@@ -30,6 +30,12 @@ inline bool is_classic(output_kind kind) {
   return kind == output_kind::classic_pascal || kind == output_kind::classic_c;
 }
 
+// The checks whose findings matter for `outputs`: a classic output suffers
+// from everything its dialect's checks and the common ones find, a panel
+// generate output only from what escaping does not cure. A check no output
+// needs is ignored; every command that checks for outputs asks this.
+inspect::check_options check_options_for(const std::vector<output_kind>& outputs);
+
 // The settings of one screen: the project file's, with its screen table
 // over them; a key that is not set is nullopt, and the command's own
 // default holds.
