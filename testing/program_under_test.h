@@ -4,11 +4,13 @@
 // other programs, as wine-run runs the Windows programs under Wine.
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "test_paths.h"
+#include "testing/files.h"
 #include "testing/scratch.h"
 
 namespace testing_support {
@@ -42,6 +44,20 @@ inline running_program start_under_test(const std::string& program, const std::v
 inline run_result run_under_test(const std::string& program, const std::vector<std::string>& args,
                                  run_options options = {}) {
   return result_under_test(program, start_under_test(program, args, options).wait());
+}
+
+// Runs `program` in `folder` as run_under_test does, its standard error
+// kept in a file apart from its standard output, as a terminal keeps them,
+// and both returned.
+inline run_result run_in_folder(const std::string& program, const std::vector<std::string>& args,
+                                const std::filesystem::path& folder) {
+  scratch_folder logs;
+  run_options options;
+  options.directory = folder;
+  options.stderr_path = (logs / "stderr").string();
+  run_result result = run_under_test(program, args, options);
+  result.errors = read_file(logs / "stderr");
+  return result;
 }
 
 }  // namespace testing_support

@@ -23,22 +23,10 @@ struct panel_run {
 };
 
 panel_run run_convert(const fs::path& folder, std::vector<std::string> args) {
-  scratch_folder logs;
-  run_options options;
-  options.directory = folder;
-  options.stderr_path = (logs / "stderr").string();
   args.insert(args.begin(), "convert");
-  run_result result = run_under_test(PANEL_PATH, args, options);
+  run_result result = run_in_folder(PANEL_PATH, args, folder);
   EXPECT_EQ(result.output, "");
-  return {result.exit_status, read_file(logs / "stderr")};
-}
-
-std::map<std::string, std::string> files_of(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& item : fs::directory_iterator(folder)) {
-    if (item.is_regular_file()) files[item.path().filename().string()] = read_file(item.path());
-  }
-  return files;
+  return {result.exit_status, result.errors};
 }
 
 const std::string bom = "\xEF\xBB\xBF";

@@ -27,22 +27,9 @@ struct panel_run {
 };
 
 panel_run run_panel(const fs::path& folder, std::vector<std::string> args) {
-  scratch_folder logs;
-  run_options options;
-  options.directory = folder;
-  options.stderr_path = (logs / "stderr").string();
   args.insert(args.begin(), "generate");
-  run_result result = run_under_test(PANEL_PATH, args, options);
-  return {result.exit_status, result.output, read_file(logs / "stderr")};
-}
-
-// Every file of a folder and what it holds.
-std::map<std::string, std::string> files_of(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder)) {
-    if (item.is_regular_file()) files[item.path().lexically_relative(folder).string()] = read_file(item.path());
-  }
-  return files;
+  run_result result = run_in_folder(PANEL_PATH, args, folder);
+  return {result.exit_status, result.output, result.errors};
 }
 
 const std::string form_screen = "  Name's:\r\n  Age:\r\n";

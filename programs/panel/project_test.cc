@@ -28,24 +28,12 @@ struct panel_run {
 };
 
 panel_run run_in(const fs::path& folder, const std::string& program, std::vector<std::string> args) {
-  scratch_folder logs;
-  run_options options;
-  options.directory = folder;
-  options.stderr_path = (logs / "stderr").string();
-  run_result result = run_under_test(program, args, options);
-  return {result.exit_status, result.output, read_file(logs / "stderr")};
+  run_result result = run_in_folder(program, args, folder);
+  return {result.exit_status, result.output, result.errors};
 }
 
 panel_run panel(const fs::path& folder, std::vector<std::string> args) {
   return run_in(folder, PANEL_PATH, std::move(args));
-}
-
-std::map<std::string, std::string> files_of(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder)) {
-    if (item.is_regular_file()) files[item.path().lexically_relative(folder).generic_string()] = read_file(item.path());
-  }
-  return files;
 }
 
 const std::string login_screen = "  Login:\r\n  Password:\r\n";
