@@ -120,11 +120,14 @@ std::string to_utf8(std::string_view bytes, bool bom) {
 
 // Writes `bytes` as a whole to `path`, which is the input itself when
 // converting in place; returns the exit status.
-int write_whole(const std::string& path, std::string_view bytes, const read_file& input,
-                bool in_place) {
+int write_whole(const std::string& path, std::string_view bytes, read_file& input, bool in_place) {
   output_file file;
   output_preparation prepared =
       in_place ? file.prepare(path.c_str(), {}) : file.prepare(path.c_str(), {input.fd});
+  // Its bytes are all read and it is told from the output: closed now, as
+  // Windows replaces no file that is held open.
+  close_file(input.fd);
+  input.fd = -1;
   if (prepared == output_opening::same_as_input)
     return report_error(path, "is the file being converted; leave out -o to convert it in place");
   if (prepared == output_opening::cannot_create)
