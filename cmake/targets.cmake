@@ -39,6 +39,12 @@ function(panel_target_settings target)
     # Checked copies where the compiler knows the sizes; it needs optimizing.
     target_compile_definitions(${target} PRIVATE
       $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+    if(MINGW)
+      # MinGW-w64 keeps those checked copies (__memcpy_chk and the like) in
+      # libssp. Linked after each target that may call them, a static
+      # library's included, so that the linker still needs it there.
+      target_link_libraries(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:ssp>)
+    endif()
   endif()
 endfunction()
 
@@ -68,7 +74,7 @@ function(panel_program program)
   elseif(PANEL_STATIC)
     set_target_properties(${program} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_link_options(${program} PRIVATE -static)
-  elseif(NOT panel_sanitizer_flags)
+  elseif(PANEL_STATIC_RUNTIME AND NOT panel_sanitizer_flags)
     target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
   if(NOT WIN32)

@@ -17,10 +17,5 @@ if(PANEL_TOML_INCLUDE)
   target_include_directories(panel_toml SYSTEM INTERFACE ${panel_toml_only})
   # Headers only, with exceptions: a parse error carries its place.
   target_compile_definitions(panel_toml INTERFACE TOML_HEADER_ONLY=1 TOML_EXCEPTIONS=1)
-  if(MINGW)
-    # MinGW-w64 keeps the checked copies of _FORTIFY_SOURCE in libssp (linked
-    # in, as everything of a Windows program is), and toml++'s reach them.
-    target_link_libraries(panel_toml INTERFACE ssp)
-  endif()
   set(PANEL_TOML_FOUND TRUE)
 endif()

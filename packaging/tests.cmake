@@ -24,3 +24,22 @@ if(NOT WIN32 AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
       ENVIRONMENT "PANEL_LINTIAN_EXPECTED=(statically-linked-binary|embedded-library)")
   endif()
 endif()
+
+# What a packager may ask of the configure: panel required, and the C++
+# runtime linked as shared libraries.
+if(NOT CMAKE_CROSSCOMPILING AND PROJECT_IS_TOP_LEVEL AND NOT panel_sanitizer_flags)
+  add_test(NAME configure_panel_required
+    COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${PROJECT_BINARY_DIR}/configure-panel-required
+      -DPANEL_COMMAND=ON -DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON -DPANEL_TESTS=OFF)
+  set_tests_properties(configure_panel_required PROPERTIES LABELS package
+    PASS_REGULAR_EXPRESSION "PANEL_COMMAND is ON, but panel needs what is not found: CLI11")
+  add_test(NAME configure_shared_runtime COMMAND bash -c [=[
+    set -e
+    cmake -S "$1" -B "$2" -DPANEL_STATIC_RUNTIME=OFF -DPANEL_COMMAND=OFF -DPANEL_TESTS=OFF >/dev/null
+    cmake --build "$2" --target panelc >/dev/null
+    readelf -d "$2/panelc" | grep -q 'NEEDED.*libstdc++' || { echo "panelc does not load libstdc++"; exit 1; }
+    readelf -d "${3}" | grep -q 'NEEDED.*libstdc++' && { echo "the default panelc loads libstdc++"; exit 1; }
+    exit 0
+  ]=] configure ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/configure-shared-runtime $<TARGET_FILE:panelc>)
+  set_tests_properties(configure_shared_runtime PROPERTIES LABELS package TIMEOUT 300)
+endif()
