@@ -29,6 +29,10 @@ function(panel_target_settings target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The folders the build ran in stay out of what it makes (debug
+  # information, build IDs), so that two folders give the same bytes.
+  target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                                           -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
   if(settings_FOLDER)
     panel_folder_headers(${target} ${settings_FOLDER})
   endif()
@@ -37,8 +41,20 @@ function(panel_target_settings target)
     target_link_options(${target} PRIVATE ${panel_sanitizer_flags})
   else()
     # Checked copies where the compiler knows the sizes; it needs optimizing.
+    # Level 3 also checks sizes known only when the program runs; GCC 12
+    # has what it needs, and so does glibc, while MinGW-w64 stays at 2.
+    if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+      set(fortify_level 3)
+    else()
+      set(fortify_level 2)
+    endif()
     target_compile_definitions(${target} PRIVATE
-      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=${fortify_level}>)
+    if(NOT WIN32)
+      # A canary in every function with an array or an address taken. On
+      # Windows the check lives in libssp, which only optimized builds link.
+      target_compile_options(${target} PRIVATE -fstack-protector-strong)
+    endif()
     if(MINGW)
       # MinGW-w64 keeps those checked copies (__memcpy_chk and the like) in
       # libssp. Linked after each target that may call them, a static

@@ -42,4 +42,17 @@ if(NOT CMAKE_CROSSCOMPILING AND PROJECT_IS_TOP_LEVEL AND NOT panel_sanitizer_fla
     exit 0
   ]=] configure ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/configure-shared-runtime $<TARGET_FILE:panelc>)
   set_tests_properties(configure_shared_runtime PROPERTIES LABELS package TIMEOUT 300)
+  # Each program as a distribution hardens it: position-independent, its
+  # relocations read-only and bound at start, its stack guarded.
+  if(NOT PANEL_STATIC)
+    add_test(NAME programs_are_hardened COMMAND bash -c [=[
+      for program in "$@"; do
+        readelf -h "$program" | grep -q 'Type:.*DYN' || { echo "$program: not position-independent"; exit 1; }
+        readelf -l "$program" | grep -q GNU_RELRO || { echo "$program: no read-only relocations"; exit 1; }
+        readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || { echo "$program: not bound at start"; exit 1; }
+        nm -D "$program" | grep -q __stack_chk_fail || { echo "$program: no stack guard"; exit 1; }
+      done
+    ]=] hardened $<TARGET_FILE:panelpas> $<TARGET_FILE:panelc> $<$<TARGET_EXISTS:panel>:$<TARGET_FILE:panel>>)
+    set_tests_properties(programs_are_hardened PROPERTIES LABELS package)
+  endif()
 endif()

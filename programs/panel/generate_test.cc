@@ -50,25 +50,24 @@ struct failing_case {
 
 class failing_runs : public ::testing::TestWithParam<failing_case> {};
 
-// Whether `name` could name a file on Windows too: no control character and
-// none of the characters Windows keeps out of names (the separators aside).
 #ifdef PANEL_WINDOWS_PROGRAMS
 constexpr bool windows_programs = true;
 #else
 constexpr bool windows_programs = false;
 #endif
 
-bool windows_can_name(std::string_view name) {
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 || std::string_view(":*?\"<>|").find(c) != std::string_view::npos)
-      return false;
-  }
-  return true;
-}
-
 // Why a run cannot be made on this system, or nullptr when it can.
 const char* cannot_run_here(const std::vector<std::string>& names) {
 #ifdef PANEL_WINDOWS_PROGRAMS
+  // Whether a name could name a file on Windows too: no control character
+  // and none of the characters Windows keeps out of names.
+  auto windows_can_name = [](std::string_view name) {
+    for (char c : name) {
+      if (static_cast<unsigned char>(c) < 0x20 || std::string_view(":*?\"<>|").find(c) != std::string_view::npos)
+        return false;
+    }
+    return true;
+  };
   for (const std::string& name : names) {
     if (!windows_can_name(name)) return "a Windows file name cannot hold a control character or one of :*?\"<>|";
   }
