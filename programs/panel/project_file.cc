@@ -11,6 +11,7 @@
 #include "inspect/check_table.h"
 #include "programs/exit_status.h"
 #include "programs/panel/diagnostics.h"
+#include "programs/panel/drawing_files.h"
 #include "programs/panel/project_screens.h"
 
 namespace panel {
@@ -306,10 +307,7 @@ std::optional<std::string> screen_settings::depfile_for(output_kind output) cons
 }
 
 inspect::input_encoding screen_settings::encoding_or(inspect::input_encoding otherwise) const {
-  if (!input) return otherwise;
-  if (*input == "cp437") return inspect::input_encoding::cp437;
-  if (*input == "utf-8") return inspect::input_encoding::utf8;
-  return inspect::input_encoding::automatic;
+  return input ? encoding_named(*input) : otherwise;
 }
 
 std::string project_help() {
