@@ -69,10 +69,10 @@ std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const op
   std::string reason;
   if (!open_one(names.screen, options.for_editing, false, drawing->screen_fd,
                 drawing->screen_existed, reason)) {
-    report_error(names.screen, "cannot open the screen file: " + reason);
+    report_error(names.screen, "cannot open the " + std::string(options.screen_role) + ": " + reason);
     return nullptr;
   }
-  if (!open_one(names.entry, true, true, drawing->entry_fd, drawing->entry_existed, reason)) {
+  if (!names.entry.empty() && !open_one(names.entry, true, true, drawing->entry_fd, drawing->entry_existed, reason)) {
     if (options.for_editing) {
       report_error(names.entry, "cannot open the entry file: " + reason);
       return nullptr;

@@ -50,6 +50,9 @@ struct open_options {
   // device, a FIFO that gets no writer): an error that ends the command, or
   // else a warning, after which the drawing has no entry file.
   bool unreadable_entry_is_error = false;
+  // What the first file is called in messages: a file read alone, which may
+  // be either kind, is named for what it is.
+  const char* screen_role = "screen file";
 };
 
 // Opens and loads the files `names` (from screen_files_for). An entry file
@@ -57,7 +60,8 @@ struct open_options {
 // there but cannot be read is as `options` say. When a file cannot be opened
 // (a FIFO without a writer among them), or its UTF-8 has no code page 437
 // form, says so in the diagnostic form (every character of both files) and
-// returns null with `status` set to the command's exit status.
+// returns null with `status` set to the command's exit status. An empty
+// `names.entry` opens the screen file alone.
 std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const open_options& options,
                                              int& status);
 

@@ -63,14 +63,20 @@ std::string find_cased(const std::string& stem, std::string_view extension, unsi
   return preferred;
 }
 
+// Whether `name` ends in `extension` (lower case, with its dot) in any case,
+// after something more.
+bool has_extension(std::string_view name, std::string_view extension) {
+  return name.size() > extension.size() &&
+         same_letters(name.substr(name.size() - extension.size()), extension);
+}
+
 }  // namespace
 
 screen_files screen_files_for(std::string_view name) {
   constexpr std::string_view screen_extension = ".scr";
   screen_files files;
   std::string_view given_extension;
-  if (name.size() > screen_extension.size() &&
-      same_letters(name.substr(name.size() - screen_extension.size()), screen_extension)) {
+  if (has_extension(name, screen_extension)) {
     given_extension = name.substr(name.size() - screen_extension.size());
     name.remove_suffix(screen_extension.size());
   }
@@ -86,5 +92,7 @@ screen_files screen_files_for(std::string_view name) {
   files.entry = find_cased(files.stem, "ent", screen_casing);
   return files;
 }
+
+bool names_entry_file(std::string_view path) { return has_extension(path, ".ent"); }
 
 }  // namespace panel

@@ -30,4 +30,7 @@ struct screen_files {
 // there is none, an existing one in another case; none exists: the first.
 screen_files screen_files_for(std::string_view name);
 
+// Whether `path` ends in .ent, in any case: the name of an entry file.
+bool names_entry_file(std::string_view path);
+
 }  // namespace panel

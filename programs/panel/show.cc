@@ -1,5 +1,6 @@
 // panel show NAME: the screen as the generators read it, its data fields,
-// and what panel check finds.
+// and what panel check finds; or, by --format, FILE's rows as text for a
+// diff, or the screen as an SVG picture or an HTML page for a document.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -8,9 +9,11 @@
 
 #include "charset/shown_text.h"
 #include "inspect/picture.h"
+#include "inspect/picture_formats.h"
 #include "layout/data_fields.h"
 #include "system/file_io.h"
 #include "programs/panel/command.h"
+#include "programs/panel/diagnostics.h"
 #include "programs/panel/drawing_files.h"
 #include "programs/panel/project_file.h"
 
@@ -24,7 +27,12 @@ struct show_settings {
   std::string color = "auto";
   std::string input = "auto";
   inspect::check_options checks;
+  std::string format = "terminal";
+  bool no_fields = false;
+  bool light = false;
 };
+
+constexpr const char* command_name = "panel show";
 
 // Color on a terminal unless NO_COLOR asks for none; --color decides first.
 bool use_color(const std::string& choice) {
@@ -53,16 +61,63 @@ std::string show_text(const opened_drawing& drawing, const show_settings& settin
   return text;
 }
 
+// --format=svg or html: the picture alone, fields marked unless --no-fields.
+std::string picture_document(const opened_drawing& drawing, const show_settings& settings) {
+  const inspect::layout_file& screen = drawing.screen.drawing();
+  const inspect::layout_file* entry = drawing.entry_drawing();
+  layout_grid fields;
+  if (entry) {
+    fields = entry->grid;
+    isolate_fields(fields, screen.grid);
+  }
+  const layout_grid* marked = entry && !settings.no_fields ? &fields : nullptr;
+  std::string title = cp437::shown_text(screen.name);
+  inspect::picture_look look{.light = settings.light};
+  return settings.format == "svg" ? inspect::svg_picture(screen.grid, marked, title, look)
+                                  : inspect::html_picture(screen.grid, marked, title, look);
+}
+
+// --format=text: FILE alone, exactly as named and whatever its extension,
+// as git hands its textconv program the file itself or a copy of it
+// (/tmp/git-blob-XXXXXX/form.scr; older git: /tmp/XXXXXX_form.scr). A
+// screen file and an entry file load alike, so which one FILE is changes
+// only what messages call it.
+int show_rows(const std::vector<std::string>& names, inspect::input_encoding encoding) {
+  if (names.size() != 1)
+    return report_usage_error(command_name,
+                              "--format=text reads one file, not " + std::to_string(names.size()));
+  screen_files alone;
+  alone.stem = alone.screen = names.front();
+  open_options options{.encoding = encoding,
+                       .screen_role = names_entry_file(alone.screen) ? "entry file" : "screen file"};
+  int status;
+  std::unique_ptr<opened_drawing> drawing = open_drawing(alone, options, status);
+  if (!drawing) return status;
+  std::string rows = inspect::rows_text(drawing->screen.drawing().grid);
+  return write_output(rows, "show") ? exit_ok : exit_usage;
+}
+
 }  // namespace
 
 command_runner declare_show(CLI::App& app) {
   auto settings = std::make_shared<show_settings>();
   app.add_option("NAME", settings->names,
                  "the drawing: NAME.scr, and NAME.ent when it exists; without one, every screen of "
-                 "the project, one after the other");
+                 "the project, one after the other; with --format=text, the one file to print, as "
+                 "named");
   app.add_option("--color", settings->color, "highlight fields and control bytes: auto (on a terminal), always or never")
       ->check(CLI::IsMember({"auto", "always", "never"}))
       ->default_str("auto");
+  app.add_option("--format", settings->format,
+                 "terminal: the pictures, the field list and the findings; text: FILE's rows alone, "
+                 "for git diff; svg or html: the screen's picture for a document")
+      ->check(CLI::IsMember({"terminal", "text", "svg", "html"}))
+      ->default_str("terminal");
+  CLI::Option* no_fields =
+      app.add_flag("--no-fields", settings->no_fields,
+                   "leave the data fields out of an svg or html picture");
+  CLI::Option* light =
+      app.add_flag("--light", settings->light, "draw an svg or html picture dark on a light ground");
   CLI::Option* input = declare_input_option(app, settings->input);
   declare_check_options(app, settings->checks);
   declare_project_options(app, settings->project);
@@ -70,13 +125,27 @@ command_runner declare_show(CLI::App& app) {
   app.footer(
       "The drawing is read as panel generate reads it, so a UTF-8 drawing shows the characters "
       "drawn. After the pictures come the findings of panel check. Exit status: 0 when the pictures "
-      "were shown, 2 for a usage error or a screen file that cannot be opened." +
+      "were shown, 2 for a usage error or a screen file that cannot be opened. --format=text "
+      "prints the rows of the one FILE named, screen or entry file, as the loader reads them, "
+      "in UTF-8 and without trailing blanks; svg and html draw one screen, as a DOS screen "
+      "shows it, its fields highlighted when the entry file exists." +
       drawing_files_help() + project_help());
-  return [settings, ignore, input]() {
+  return [settings, ignore, input, no_fields, light]() {
+    bool document = settings->format == "svg" || settings->format == "html";
+    if (!document && (no_fields->count() > 0 || light->count() > 0))
+      return report_usage_error(command_name, "--no-fields and --light go with --format=svg or html");
+    if (settings->format == "text")
+      return show_rows(settings->names, input->count() > 0 ? encoding_named(settings->input)
+                                                           : inspect::input_encoding::automatic);
     int status;
     std::optional<std::vector<screen_settings>> screens =
         screens_to_work_on(settings->names, settings->project, "panel show", status);
     if (!screens) return status;
+    if (document && screens->size() != 1)
+      return report_usage_error(command_name, "--format=" + settings->format +
+                                                  " draws one screen, not " +
+                                                  std::to_string(screens->size()) +
+                                                  "; name the one to draw");
     status = exit_ok;
     for (const screen_settings& screen : *screens) {
       int failed;
@@ -91,7 +160,8 @@ command_runner declare_show(CLI::App& app) {
       }
       show_settings shown = *settings;
       if (ignore->count() == 0 && screen.ignore) shown.checks.ignore = *screen.ignore;
-      if (!write_output(show_text(*drawing, shown), "show")) return exit_usage;
+      std::string text = document ? picture_document(*drawing, shown) : show_text(*drawing, shown);
+      if (!write_output(text, "show")) return exit_usage;
     }
     return status;
   };
