@@ -1,5 +1,5 @@
-// panel show NAME: the screen as the generators read it, its data fields,
-// and what panel check finds.
+// panel show NAME: the screen as the generators read it, its data fields
+// with their names and masks, and what panel check finds.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +24,7 @@ struct show_settings {
   std::string color = "auto";
   std::string input = "auto";
   inspect::check_options checks;
+  std::vector<given_field_name> field_names;  // the screen's, from the project
 };
 
 // Color on a terminal unless NO_COLOR asks for none; --color decides first.
@@ -46,7 +47,8 @@ std::string show_text(const opened_drawing& drawing, const show_settings& settin
   std::string text = cp437::shown_text(screen.name) + "\n" + inspect::draw_picture(screen.grid, marked, color);
   if (entry) {
     text += "\ndata fields (" + cp437::shown_text(entry->name) + ")\n" +
-            inspect::draw_picture(fields, nullptr, false) + inspect::field_list(fields);
+            inspect::draw_picture(fields, nullptr, false) +
+            inspect::field_list(form_fields(screen.grid, fields, settings.field_names));
   }
   std::string findings = name_case_notes(drawing) + findings_text(check_drawing(drawing, settings.checks));
   if (!findings.empty()) text += "\n" + findings;
@@ -91,6 +93,7 @@ command_runner declare_show(CLI::App& app) {
       }
       show_settings shown = *settings;
       if (ignore->count() == 0 && screen.ignore) shown.checks.ignore = *screen.ignore;
+      for (const field_name_setting& setting : screen.field_names) shown.field_names.push_back(setting.field);
       if (!write_output(show_text(*drawing, shown), "show")) return exit_usage;
     }
     return status;
