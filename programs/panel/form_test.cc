@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "test_paths.h"
 #include "testing/program_under_test.h"
+#include "testing/files.h"
 #include "testing/scratch.h"
 
 namespace {
@@ -147,6 +149,46 @@ TEST(form_data, wrong_field_names_are_told_at_their_place_and_nothing_is_written
     EXPECT_EQ(run.errors, c.error);
     EXPECT_FALSE(fs::exists(folder / "person.h"));
   }
+}
+
+// ---- panel runtime -----------------------------------------------------------
+
+// The runtime's sources as the repository holds them.
+std::string runtime_source(const char* name) {
+  return read_file(fs::path(PANEL_EXAMPLES_DIR).parent_path() / "runtime" / name);
+}
+
+std::string with_crlf(const std::string& text) {
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return crlf;
+}
+
+TEST(runtime_command, writes_each_languages_sources_as_built_in) {
+  scratch_folder folder;
+  fs::create_directory(folder / "c");
+  run_result c = panel(folder.path(), {"runtime", "--lang=c", "-o", "c"});
+  EXPECT_EQ(c.exit_status, 0) << c.errors;
+  EXPECT_EQ(c.output + c.errors, "");
+  std::map<std::string, std::string> expected;
+  for (const char* name : {"panelform.h", "panelform.c", "panelconio.h", "panelconio.c"})
+    expected[name] = with_crlf(runtime_source(name));
+  EXPECT_EQ(files_of(folder / "c"), expected);
+  // --lf keeps the sources' own line ends; the current folder by default.
+  run_result pascal = panel(folder.path(), {"runtime", "--lang=pascal", "--lf"});
+  EXPECT_EQ(pascal.exit_status, 0) << pascal.errors;
+  EXPECT_EQ(read_file(folder / "panelform.pas"), runtime_source("panelform.pas"));
+}
+
+TEST(runtime_command, a_missing_folder_or_language_writes_nothing) {
+  scratch_folder folder;
+  run_result missing = panel(folder.path(), {"runtime", "--lang=c", "-o", "nowhere"});
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_EQ(missing.errors, "nowhere/panelform.h: error: cannot be created: No such file or directory\n");
+  run_result no_language = panel(folder.path(), {"runtime"});
+  EXPECT_EQ(no_language.exit_status, 2);
+  EXPECT_NE(no_language.errors.find("--lang is required"), std::string::npos) << no_language.errors;
+  EXPECT_TRUE(files_of(folder.path()).empty());
 }
 
 }  // namespace
