@@ -25,6 +25,19 @@ char32_t glyph(unsigned char byte);
 // a terminal or a string literal acts on or cannot hold when it stands in text.
 constexpr bool is_control_byte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
+// Whether `byte` shows a letter: an ASCII letter, or one of code page 437's
+// accented Latin letters (0x80 to 0x9A, 0xA0 to 0xA5, and sharp s at 0xE1).
+// The florin sign, the ordinal marks and the Greek letters, which DOS used
+// as symbols, are not.
+constexpr bool is_letter(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= 0x80 && byte <= 0x9A) ||
+         (byte >= 0xA0 && byte <= 0xA5) || byte == 0xE1;
+}
+
+// Whether `byte` is one of the single and double line pieces, 0xB3 to 0xDA,
+// that draw boxes and rules.
+constexpr bool is_line_drawing(unsigned char byte) { return byte >= 0xB3 && byte <= 0xDA; }
+
 // The UTF-8 bytes of glyph(byte), one to three of them.
 std::string_view glyph_utf8(unsigned char byte);
 

@@ -73,6 +73,9 @@ const output_dialect panel_pascal_dialect = {
     .field_separator = ",\n",
     .field_table_tail = "\n  );\n",
     .file_tail = "",
+    .form_type = "",
+    .form_table_head = "  %sFields: ARRAY [1..%sFieldCount] OF TPanelField = (\n",
+    .form_entry = "    (Width: %d; Column: %d; Row: %d; Mask: %s; Name: %s)",
 };
 
 const output_dialect panel_c_dialect = {
@@ -119,4 +122,8 @@ const output_dialect panel_c_dialect = {
     .field_separator = ",\n",
     .field_table_tail = "\n};\n",
     .file_tail = "\n#endif  /* %s_SCREEN_H */\n",
+    .form_type = "#include \"panelform.h\"\n"
+                 "\n",
+    .form_table_head = "static const struct panel_field %s_fields[%s_field_count] = {\n",
+    .form_entry = "  {%d, %d, %d, %s, %s}",
 };

@@ -39,6 +39,13 @@ struct output_dialect {
   const char* field_separator = "";   // between two entries
   const char* field_table_tail = "";  // after the last entry
   const char* file_tail = "";         // after everything else
+
+  // What --fields=form writes in place of field_type, field_table_head and
+  // field_entry: the runtime's own type of field, each entry with %d
+  // width, %d column, %d row, then %s mask and %s name as string literals.
+  const char* form_type = "";
+  const char* form_table_head = "";  // %s the name, twice
+  const char* form_entry = "";
 };
 
 extern const output_dialect pascal_dialect;

@@ -1,5 +1,7 @@
 #include "emit/screen_procedure.h"
 
+#include <vector>
+
 bool write_screen_procedure(dos_text_output& out, const layout_grid& screen,
                             const layout_grid* entry, std::string_view name_stem,
                             const output_dialect& dialect, high_bytes high) {
@@ -57,12 +59,34 @@ void write_field_data(dos_text_output& out, const layout_grid* entry, std::strin
   out.put(dialect.field_table_tail);
 }
 
+void write_form_data(dos_text_output& out, std::span<const form_field> fields, std::string_view name,
+                     const output_dialect& dialect, high_bytes high) {
+  out.format(dialect.form_type, {name});
+  out.format(dialect.field_count, {name, static_cast<int>(fields.size())});
+  if (fields.empty()) return;
+  out.format(dialect.form_table_head, {name, name});
+  literal_buffer mask, field_name;
+  for (const form_field& field : fields) {
+    if (&field != fields.data()) out.put(dialect.field_separator);
+    out.format(dialect.form_entry, {field.place.width, field.place.column, field.place.row,
+                                    dialect.text_literal(field.mask, high, mask),
+                                    dialect.text_literal(field.name, high, field_name)});
+  }
+  out.put(dialect.field_table_tail);
+}
+
 bool write_panel_generate_file(dos_text_output& out, const layout_grid& screen,
                                const layout_grid* entry, std::string_view name,
                                const output_dialect& dialect, const source_options& options) {
   bool data = options.fields == field_forms::data || options.fields == field_forms::both;
   bool comments = options.fields == field_forms::comments || options.fields == field_forms::both;
   out.format(dialect.file_head, {name, name});
+  if (options.fields == field_forms::form) {
+    std::vector<form_field> fields;
+    if (entry != nullptr) fields = form_fields(screen, *entry, options.names);
+    write_form_data(out, fields, name, dialect, options.high);
+    out.put("\n");
+  }
   if (data) {
     write_field_data(out, entry, name, dialect);
     out.put("\n");

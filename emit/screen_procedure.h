@@ -1,9 +1,11 @@
 // Writes the generated procedure that paints a screen.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "emit/dos_text_output.h"
+#include "emit/form_fields.h"
 #include "emit/output_dialect.h"
 #include "layout/data_fields.h"
 #include "layout/layout_grid.h"
@@ -31,12 +33,16 @@ void write_field_list(dos_text_output& out, const layout_grid& entry,
 // Writes the field_words of `field`, without a line end.
 void write_field_words(dos_text_output& out, const data_field& field);
 
-// Which forms of the field list a generated file carries.
-enum class field_forms { comments, data, both, none };
+// Which forms of the field list a generated file carries: form is the
+// field data of the form runtime, each field with its mask and name, and
+// no comment block.
+enum class field_forms { comments, data, both, none, form };
 
 struct source_options {
   field_forms fields = field_forms::both;
   high_bytes high = high_bytes::as_they_stand;
+  // The names the project gives fields, for field_forms::form.
+  std::span<const given_field_name> names = {};
 };
 
 // Writes a whole source file for `panel generate`: the dialect's file head,
@@ -47,6 +53,11 @@ struct source_options {
 bool write_panel_generate_file(dos_text_output& out, const layout_grid& screen,
                                const layout_grid* entry, std::string_view name,
                                const output_dialect& dialect, const source_options& options);
+
+// Writes the declarations of the form runtime's fields: their number, and
+// an array of them with their masks and names when there is any.
+void write_form_data(dos_text_output& out, std::span<const form_field> fields, std::string_view name,
+                     const output_dialect& dialect, high_bytes high);
 
 // Writes the declarations of the fields of the isolated `entry` grid, or of
 // no field when it is null.

@@ -69,4 +69,19 @@ std::string field_list(const layout_grid& fields) {
   return sink.text;
 }
 
+std::string field_list(std::span<const form_field> fields) {
+  string_byte_sink sink;
+  dos_text_output out(sink, line_ends::lf);
+  for (const form_field& f : fields) {
+    write_field_words(out, f.place);
+    out.put(": ");
+    out.put(f.name);
+    out.put(", mask ");
+    out.put(cp437::to_utf8(f.mask));
+    out.put("\n");
+  }
+  out.flush();  // into a string: cannot fail
+  return sink.text;
+}
+
 }  // namespace inspect

@@ -2,8 +2,10 @@
 // today's terminals, and the list of the data fields.
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "emit/form_fields.h"
 #include "layout/layout_grid.h"
 
 namespace inspect {
@@ -23,5 +25,9 @@ std::string draw_picture(const layout_grid& grid, const layout_grid* fields, boo
 // One line per data field of the isolated entry grid, in the generators'
 // order and words: "12-column data field at (9,1)".
 std::string field_list(const layout_grid& fields);
+
+// The same list with each field's name and mask, its bytes shown as their
+// glyphs: "6-column data field at (21,4): customer_no, mask 999999".
+std::string field_list(std::span<const form_field> fields);
 
 }  // namespace inspect

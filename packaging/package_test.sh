@@ -83,7 +83,7 @@ man)
     grep -q "$program $version" <<<"$text" || fail "$program.1 does not show version $version"
     if [ "$program" = panel ]; then
       headings=$(grep -E '^[A-Z][A-Z ]+$' <<<"$text" | tr '\n' '/')
-      [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/COMMANDS/PROJECT FILE/CHECKS/EXIT STATUS/ENVIRONMENT/FILES/EXAMPLES/SEE ALSO/" ] \
+      [ "$headings" = "NAME/SYNOPSIS/DESCRIPTION/COMMANDS/PROJECT FILE/FORMS THAT TAKE INPUT/CHECKS/EXIT STATUS/ENVIRONMENT/FILES/EXAMPLES/SEE ALSO/" ] \
         || fail "panel.1 has the sections $headings"
       # Every command that panel --help lists has its subsection.
       commands=$("$build/panel" --help | awk '/^Subcommands:/ { listed = 1; next } listed && !NF { exit } listed { print $1 }')

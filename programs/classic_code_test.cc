@@ -181,7 +181,8 @@ TEST(quoting_advice, escaped_quote_and_backslash_show_in_c) {
 
 // examples/pascal and examples/c, built as their comments and the README say,
 // in a folder where the classic generators have just written form.inc and
-// form.h.
+// form.h. The examples of the form runtime have tests of their own
+// (form_entry_test).
 struct host_program {
   const char* name;
   std::string generator;
@@ -206,15 +207,6 @@ std::vector<host_program> host_programs() {
       {"pascal", PANELPAS_PATH, {"form"}, "fpc", {"-Mtp", "-FE.", examples + "/pascal/formentry.pas"},
        "./formentry", true},
       {"c", PANELC_PATH, {"form"}, "gcc", c_build("formentry_c", "formentry.c"), "./formentry_c", true},
-      // panel generate's, the fields read from its data.
-      {"pascal_field_data", panel_path, {"generate", "--lang=pascal", "-o", "formdata.inc", "form"}, "fpc",
-       {"-Mtp", "-FE.", examples + "/pascal/fieldentry.pas"}, "./fieldentry"},
-      {"c_field_data", panel_path, {"generate", "--lang=c", "-o", "formdata.h", "form"}, "gcc",
-       c_build("fieldentry_c", "fieldentry.c"), "./fieldentry_c"},
-      // clang takes the C under -Werror once it is plain ASCII.
-      {"c_field_data_ascii_clang", panel_path,
-       {"generate", "--lang=c", "--ascii", "-o", "formdata.h", "form"}, "clang",
-       c_build("fieldentry_c", "fieldentry.c"), "./fieldentry_c"},
   };
 }
 

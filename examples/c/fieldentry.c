@@ -1,34 +1,29 @@
-/* Customer entry with the field data of panel generate: paints the form
-   drawn in form.scr and reads each data field in turn, taking the fields'
-   places from form_fields in formdata.h instead of numbers copied by hand.
+/* Customer entry with the form runtime: paints the form drawn in form.scr,
+   lets the user fill in its fields, each taking what its mask in form.ent
+   allows, and prints what was entered.
 
    Build, in the folder that holds form.scr and form.ent:
-     panel generate --lang=c -o formdata.h form
-     gcc -std=c99 -Wall -Wextra -I. -o fieldentry_c path/to/fieldentry.c path/to/conio.c
+     panel generate --lang=c --fields=form -o formdata.h form
+     panel runtime --lang=c
+     gcc -std=c89 -Wall -Wextra -I. -o fieldentry_c path/to/fieldentry.c panelform.c panelconio.c
    Run, on a UTF-8 terminal:
      panel run ./fieldentry_c */
 #include <stdio.h>
-#include <string.h>
 
-/* formdata.h declares gotoxy and cputs itself and may be included from any
-   number of files; conio.h adds clrscr. */
-#include "conio.h"
+#include "panelconio.h"
 #include "formdata.h"
 
 int main(void) {
-  static char entry[form_field_count][82];
-  int i;
+  static char values[form_field_count][81];
+  int i, accepted;
   clrscr();
   form_screen();
-  for (i = 0; i < form_field_count; ++i) {
-    gotoxy(form_fields[i].column, form_fields[i].row);
-    fflush(stdout);
-    if (fgets(entry[i], sizeof entry[i], stdin) == NULL) return 1;
-    entry[i][strcspn(entry[i], "\n")] = '\0';
-    /* A longer entry would run over the form: keep what the field holds. */
-    entry[i][form_fields[i].width] = '\0';
+  accepted = panel_form_edit(form_fields, form_field_count, values);
+  gotoxy(1, 17);
+  if (!accepted) {
+    printf("Cancelled.\n");
+    return 1;
   }
-  gotoxy(1, 18);
-  printf("Customer %s, %s, entered.\n", entry[0], entry[2]);
+  for (i = 0; i < form_field_count; ++i) printf("%-12s %s\n", form_fields[i].name, values[i]);
   return 0;
 }

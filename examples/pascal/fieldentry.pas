@@ -1,33 +1,36 @@
-{ Customer entry with the field data of panel generate: paints the form
-  drawn in form.scr and reads each data field in turn, taking the fields'
-  places from formFields in formdata.inc instead of numbers copied by hand.
+{ Customer entry with the form runtime: paints the form drawn in form.scr,
+  lets the user fill in its fields, each taking what its mask in form.ent
+  allows, and prints what was entered.
 
   Build, in the folder that holds form.scr and form.ent:
-    panel generate --lang=pascal -o formdata.inc form
+    panel generate --lang=pascal --fields=form -o formdata.inc form
+    panel runtime --lang=pascal
     fpc -Mtp -FE. path/to/fieldentry.pas
   Run, on a UTF-8 terminal:
     panel run ./fieldentry }
 program FieldEntry;
 
-uses Crt;
+uses Crt, PanelForm;
 
 {$I formdata.inc}
 
 var
-  Entry: array[1..formFieldCount] of string;
-  Field: Integer;
+  Values: array[1..formFieldCount] of string;
+  I: Integer;
 
 begin
+  for I := 1 to formFieldCount do Values[I] := '';
   ClrScr;
   formScreen;
-  for Field := 1 to formFieldCount do
-    with formFields[Field] do
-    begin
-      GoToXY(Column, Row);
-      ReadLn(Entry[Field]);
-      { A longer entry would run over the form: keep what the field holds. }
-      Entry[Field] := Copy(Entry[Field], 1, Width);
-    end;
-  GoToXY(1, 18);
-  WriteLn('Customer ', Entry[1], ', ', Entry[3], ', entered.');
+  if EditForm(formFields, Values) then
+  begin
+    GoToXY(1, 17);
+    for I := 1 to formFieldCount do WriteLn(formFields[I].Name, '':13 - Length(formFields[I].Name), Values[I]);
+  end
+  else
+  begin
+    GoToXY(1, 17);
+    WriteLn('Cancelled.');
+    Halt(1);
+  end;
 end.

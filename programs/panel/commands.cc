@@ -13,6 +13,7 @@ command_runner declare_paint(CLI::App& app);
 #ifdef PANEL_PTY_RUN
 command_runner declare_run(CLI::App& app);
 #endif
+command_runner declare_runtime(CLI::App& app);
 command_runner declare_show(CLI::App& app);
 
 namespace {
@@ -22,6 +23,8 @@ const command table[] = {
     {"check", "tell what will go wrong when the generators turn a drawing into code",
      declare_check},
     {"generate", "write Pascal or C that paints the screen exactly as drawn", declare_generate},
+    {"runtime", "write the C or Pascal form runtime, whose fields take what their masks allow",
+     declare_runtime},
     {"convert", "turn drawings from UTF-8 into code page 437 or back, in place", declare_convert},
 // The commands that drive a POSIX terminal have no row in the Windows build;
 // each is also named in posix_terminal_table. run also needs a pty, which

@@ -68,7 +68,7 @@ TEST(panel, help_gives_each_command_one_short_line) {
 #ifdef PANEL_WINDOWS_PROGRAMS
   EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "convert", "help"}));
 #else
-  EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "convert", "run", "paint", "help"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "runtime", "convert", "run", "paint", "help"}));
 #endif
   // The whole story of generate is in its own help.
   run_result generate = panel({"generate", "--help"});

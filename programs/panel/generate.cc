@@ -46,6 +46,8 @@ struct generate_options {
   // Where a name from the project file was set, for its errors; "" when
   // the name is --name's.
   std::string identifier_place;
+  // The names the project gives fields, for --fields=form.
+  std::vector<field_name_setting> field_names;
   project_options project;
   // The options whose values are wrong, as the parser would have told the
   // first of them: all are told before anything runs.
@@ -89,7 +91,7 @@ std::string identifier_problem(const std::string& name, const generate_options& 
 
 // Why a Pascal compiler rejects what the procedure's name makes, or "".
 std::string pascal_problem(const std::string& name, const std::string& fields) {
-  bool field_data = fields == "data" || fields == "both";
+  bool field_data = fields == "data" || fields == "both" || fields == "form";
   std::string problem = pascal_name_problem(name, panel_pascal_dialect, field_data);
   if (problem.empty() || !field_data) return problem;
   return problem + " (" + std::to_string(longest_pascal_name(panel_pascal_dialect, false)) +
@@ -211,7 +213,32 @@ field_forms forms_named(const std::string& name) {
   if (name == "comments") return field_forms::comments;
   if (name == "data") return field_forms::data;
   if (name == "none") return field_forms::none;
+  if (name == "form") return field_forms::form;
   return field_forms::both;
+}
+
+// Whether every name the project gives a field names the first cell of one;
+// says where it does not.
+bool names_fit_fields(const opened_drawing& drawing, const std::vector<field_name_setting>& names) {
+  layout_grid fields;
+  if (const inspect::layout_file* entry = drawing.entry_drawing()) {
+    fields = entry->grid;
+    isolate_fields(fields, drawing.screen.drawing().grid);
+  }
+  bool fit = true;
+  for (const field_name_setting& setting : names) {
+    bool starts = false;
+    data_field_finder finder(fields);
+    for (data_field field; finder.next(field);)
+      starts = starts || (field.column == setting.field.column && field.row == setting.field.row);
+    if (!starts) {
+      report_error(setting.place, "'fields' names '" + setting.field.name + "' for (" +
+                                      std::to_string(setting.field.column) + "," + std::to_string(setting.field.row) +
+                                      "), where no data field starts");
+      fit = false;
+    }
+  }
+  return fit;
 }
 
 // The generated source for the loaded drawing.
@@ -224,12 +251,14 @@ std::string generate_code(const opened_drawing& drawing, const std::string& iden
     entry_grid = entry->grid;
     isolate_fields(entry_grid, screen_grid);
   }
+  std::vector<given_field_name> names;
+  for (const field_name_setting& setting : options.field_names) names.push_back(setting.field);
   string_byte_sink code;
   dos_text_output out(code, options.lf ? line_ends::lf : line_ends::crlf);
   write_panel_generate_file(out, screen_grid, entry ? &entry_grid : nullptr, identifier,
                             options.language == "c" ? panel_c_dialect : panel_pascal_dialect,
                             {forms_named(options.fields),
-                             options.ascii ? high_bytes::escaped : high_bytes::as_they_stand});
+                             options.ascii ? high_bytes::escaped : high_bytes::as_they_stand, names});
   out.flush();  // into a string: cannot fail
   return code.text;
 }
@@ -274,6 +303,8 @@ int generate(const generate_options& options) {
       report_error(files.screen, problem + "; name the procedure with --name=IDENT");
     failed = true;
   }
+
+  if (drawing && options.fields == "form" && !names_fit_fields(*drawing, options.field_names)) failed = true;
 
   std::string rule;
   if (!options.depfile.empty()) {
@@ -335,6 +366,7 @@ generate_options options_for(const generate_options& given, const given_options&
     options.identifier_place = screen.name_place;
   }
   if (!from_command_line.fields && screen.fields) options.fields = *screen.fields;
+  options.field_names = screen.field_names;
   if (!from_command_line.input && screen.input) options.input = *screen.input;
   if (!from_command_line.ascii && screen.ascii) options.ascii = *screen.ascii;
   if (!from_command_line.lf && screen.line_ends) options.lf = *screen.line_ends == "lf";
@@ -435,8 +467,10 @@ command_runner declare_generate(CLI::App& app) {
                  "the identifier the procedure, the fields and the guard are named after "
                  "(default: NAME without its directory)")
       ->type_name("IDENT");
-  CLI::Option* fields = app.add_option("--fields", options->fields, "the field list as comments, as data, both or neither")
-      ->check(noted_member_check(options->wrong_values, "--fields", {"comments", "data", "both", "none"}))
+  CLI::Option* fields = app.add_option("--fields", options->fields,
+                 "the field list as comments, as data, both or neither, or as the form runtime's "
+                 "data: each field with its mask and name (see panel runtime)")
+      ->check(noted_member_check(options->wrong_values, "--fields", {"comments", "data", "both", "none", "form"}))
       ->capture_default_str();
   CLI::Option* input = declare_input_option(
       app, options->input, noted_member_check(options->wrong_values, "--input", input_encoding_names()));

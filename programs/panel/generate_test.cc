@@ -272,14 +272,14 @@ INSTANTIATE_TEST_SUITE_P(
         failing_case{"unknown_language", {{"cust.scr", form_screen}}, {"--lang=cobol", "cust"}, 2,
                      "panel: --lang: cobol not in {pascal,c}; see 'panel generate --help'\n"},
         failing_case{"unknown_field_form", {{"cust.scr", form_screen}}, {"--lang=c", "--fields=all", "cust"}, 2,
-                     "panel: --fields: all not in {comments,data,both,none}; see 'panel generate --help'\n"},
+                     "panel: --fields: all not in {comments,data,both,none,form}; see 'panel generate --help'\n"},
         // Every error of a run is told before it ends.
         failing_case{"every_wrong_option_at_once",
                      {{"cust.scr", form_screen}},
                      {"--lang=cobol", "--fields=all", "--input=latin1", "-o", "-", "--depfile=cust.d", "cust"},
                      2,
                      "panel: --lang: cobol not in {pascal,c}; see 'panel generate --help'\n"
-                     "panel: --fields: all not in {comments,data,both,none}; see 'panel generate --help'\n"
+                     "panel: --fields: all not in {comments,data,both,none,form}; see 'panel generate --help'\n"
                      "panel: --input: latin1 not in {auto,cp437,utf-8}; see 'panel generate --help'\n"
                      "panel generate: --depfile needs an output file, not standard output; see 'panel "
                      "generate --help'\n"},

@@ -70,9 +70,23 @@ TEST_F(drawing, show_draws_the_example_and_lists_its_fields_as_the_generators_do
   ASSERT_NE(heading, std::string::npos) << shown.output;
   EXPECT_NE(shown.output.find(" 4│                    999999                         99/99/99  "),
             heading);
+  // Each field in the generators' words, then its name and mask.
   std::string list = fields_of_generated(read_file(std::string(PANEL_EXAMPLES_DIR) + "/form.inc"));
-  ASSERT_FALSE(list.empty());
-  EXPECT_TRUE(shown.output.ends_with("....8\n" + list)) << shown.output;
+  const std::vector<std::string> names_and_masks = {
+      "customer_no, mask 999999", "date, mask 99/99/99", "name, mask " + std::string(30, '_'),
+      "street, mask " + std::string(30, '_'), "zip_city, mask 99999", "zip_city_2, mask " + std::string(24, '_'),
+      "phone, mask " + std::string(15, '_'), "fax, mask " + std::string(15, '_'), "credit_limit, mask 99999.99",
+      "terms, mask 999", "remarks, mask " + std::string(50, '_')};
+  std::string listed;
+  std::size_t line = 0;
+  for (const std::string& name_and_mask : names_and_masks) {
+    std::size_t end = list.find('\n', line);
+    ASSERT_NE(end, std::string::npos) << list;
+    listed += list.substr(line, end - line) + ": " + name_and_mask + "\n";
+    line = end + 1;
+  }
+  EXPECT_EQ(line, list.size());
+  EXPECT_TRUE(shown.output.ends_with("....8\n" + listed)) << shown.output;
   // Not a terminal: no color, unless asked for.
   EXPECT_EQ(shown.output.find('\x1b'), std::string::npos);
   EXPECT_NE(panel({"show", "--color=always", "form"}, {"NO_COLOR=1"}).output.find("\x1b[0;7m"),

@@ -2,11 +2,13 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <system_error>
 
+#include "emit/identifier.h"
 #include "emit/output_dialect.h"
 #include "inspect/check_table.h"
 #include "programs/exit_status.h"
@@ -30,6 +32,7 @@ struct table_settings {
   std::optional<bool> ascii;
   std::optional<std::vector<inspect::check_id>> ignore;
   std::string name_place;
+  std::vector<field_name_setting> field_names;
 };
 
 // A project file, read.
@@ -119,6 +122,53 @@ std::vector<output_kind> read_outputs(const toml::node& node) {
   return outputs;
 }
 
+// A screen's [screen."STEM".fields] table: "COLUMN,ROW" = "name", each name
+// an identifier the runtimes take, given once.
+std::vector<field_name_setting> read_field_names(const toml::table& table, const std::string& file) {
+  std::vector<field_name_setting> names;
+  // toml++ keeps a table's keys sorted; they are read as the file has them.
+  std::vector<std::pair<const toml::key*, const toml::node*>> entries;
+  for (auto&& [key, value] : table) entries.emplace_back(&key, &value);
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    toml::source_position x = a.first->source().begin, y = b.first->source().begin;
+    return x.line != y.line ? x.line < y.line : x.column < y.column;
+  });
+  for (auto [key_at, value_at] : entries) {
+    const toml::key& key = *key_at;
+    const toml::node& value = *value_at;
+    std::string text(key.str());
+    int column = 0, row = 0;
+    std::size_t comma = text.find(',');
+    auto number = [](std::string_view digits, int& out, int limit) {
+      if (digits.empty() || digits.size() > 2) return false;
+      out = 0;
+      for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+      }
+      return out >= 1 && out <= limit;
+    };
+    if (comma == std::string::npos || !number(std::string_view(text).substr(0, comma), column, screen_columns) ||
+        !number(std::string_view(text).substr(comma + 1), row, screen_rows))
+      throw file_error{key.source().begin, "'fields' key '" + text +
+                                               "' is no cell: it takes \"COLUMN,ROW\", such as \"21,4\", "
+                                               "columns 1 to 80 and rows 1 to 25"};
+    const toml::node& node = value;
+    const std::string& given = string_of(node, "fields", "a field's name as a string");
+    if (!is_identifier(given) || given.size() > longest_field_name)
+      wrong(node, "'fields': '" + given + "' is no name a field can have (ASCII letters, digits and _, not "
+                  "starting with a digit, at most " + std::to_string(longest_field_name) + " characters)");
+    for (const field_name_setting& earlier : names) {
+      if (earlier.field.name == given)
+        wrong(node, "'fields': '" + given + "' names two fields, (" + std::to_string(earlier.field.column) + "," +
+                        std::to_string(earlier.field.row) + ") and (" + std::to_string(column) + "," +
+                        std::to_string(row) + ")");
+    }
+    names.push_back({{column, row, given}, place_of(file, key.source().begin)});
+  }
+  return names;
+}
+
 // Reads the keys of `table` over `settings`; `in_screen` for a screen table.
 void read_table(const toml::table& table, table_settings& settings, bool in_screen, const std::string& file) {
   for (auto&& [key, value] : table) {
@@ -130,8 +180,10 @@ void read_table(const toml::table& table, table_settings& settings, bool in_scre
       each_string(node, name, [&](const toml::node&, const std::string& glob) { settings.screens->push_back(glob); });
     } else if (name == "outputs") {
       settings.outputs = read_outputs(node);
+    } else if (name == "fields" && in_screen && node.is_table()) {
+      settings.field_names = read_field_names(*node.as_table(), file);
     } else if (name == "fields") {
-      settings.fields = one_of(node, name, {"comments", "data", "both", "none"});
+      settings.fields = one_of(node, name, {"comments", "data", "both", "none", "form"});
     } else if (name == "input") {
       settings.input = one_of(node, name, {"auto", "cp437", "utf-8"});
     } else if (name == "line-ends") {
@@ -156,7 +208,8 @@ void read_table(const toml::table& table, table_settings& settings, bool in_scre
       throw file_error{key.source().begin,
                        "unknown key '" + std::string(name) + "'" +
                            (in_screen ? " in a screen table (its keys: outputs, fields, input, ascii, "
-                                        "line-ends, ignore, depfile, name)"
+                                        "line-ends, ignore, depfile, name, and a [screen.\"STEM\".fields] "
+                                        "table)"
                                       : " (the keys: screens, outputs, fields, input, ascii, line-ends, "
                                         "ignore, depfile, and [screen.\"STEM\"] tables)")};
     }
@@ -251,6 +304,7 @@ screen_settings settings_of(const screen_files& files, const project* read) {
   settings.outputs_configured = chosen.outputs.has_value();
   if (chosen.outputs) settings.outputs = *chosen.outputs;
   settings.fields = chosen.fields;
+  settings.field_names = chosen.field_names;
   settings.input = chosen.input;
   settings.ascii = chosen.ascii;
   settings.line_ends = chosen.line_ends;

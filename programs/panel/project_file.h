@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "emit/form_fields.h"
 #include "inspect/checks.h"
 #include "inspect/drawing_input.h"
 #include "programs/panel/screen_files.h"
@@ -36,6 +37,13 @@ inline bool is_classic(output_kind kind) {
 // needs is ignored; every command that checks for outputs asks this.
 inspect::check_options check_options_for(const std::vector<output_kind>& outputs);
 
+// A name that a screen's [screen."STEM".fields] table gives the field that
+// starts at a cell ("COLUMN,ROW" = "name").
+struct field_name_setting {
+  given_field_name field;
+  std::string place;  // FILE:LINE:COLUMN of the key, for its errors
+};
+
 // The settings of one screen: the project file's, with its screen table
 // over them; a key that is not set is nullopt, and the command's own
 // default holds.
@@ -50,7 +58,8 @@ struct screen_settings {
   // a project file (or one that does not set them).
   bool outputs_configured = false;
   std::vector<output_kind> outputs{output_kind::classic_pascal, output_kind::classic_c};
-  std::optional<std::string> fields;     // comments, data, both or none
+  std::optional<std::string> fields;     // comments, data, both, none or form
+  std::vector<field_name_setting> field_names;  // from the screen's own table
   std::optional<std::string> input;      // auto, cp437 or utf-8
   std::optional<bool> ascii;
   std::optional<std::string> line_ends;  // crlf or lf

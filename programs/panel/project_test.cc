@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "input, ascii, line-ends, ignore, depfile, and [screen.\"STEM\"] tables)\n"},
         config_error_case{"unknown_key_of_a_screen", "[screen.\"login\"]\nscreens = [\"*.scr\"]\n",
                           "panel.toml:2:1: error: unknown key 'screens' in a screen table (its keys: outputs, "
-                          "fields, input, ascii, line-ends, ignore, depfile, name)\n"},
+                          "fields, input, ascii, line-ends, ignore, depfile, name, and a [screen.\"STEM\"."
+                          "fields] table)\n"},
         config_error_case{"wrong_type", "outputs = [\"c\"]\nascii = \"yes\"\n",
                           "panel.toml:2:9: error: 'ascii' takes true or false, not a string\n"},
         config_error_case{"wrong_type_in_a_list", "outputs = [\"c\", 3]\n",

@@ -1,6 +1,7 @@
-// panel show NAME: the screen as the generators read it, its data fields,
-// and what panel check finds; or, by --format, FILE's rows as text for a
-// diff, or the screen as an SVG picture or an HTML page for a document.
+// panel show NAME: the screen as the generators read it, its data fields
+// with their names and masks, and what panel check finds; or, by --format,
+// FILE's rows as text for a diff, or the screen as an SVG picture or an HTML
+// page for a document.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +31,7 @@ struct show_settings {
   std::string format = "terminal";
   bool no_fields = false;
   bool light = false;
+  std::vector<given_field_name> field_names;  // the screen's, from the project
 };
 
 constexpr const char* command_name = "panel show";
@@ -54,7 +56,8 @@ std::string show_text(const opened_drawing& drawing, const show_settings& settin
   std::string text = cp437::shown_text(screen.name) + "\n" + inspect::draw_picture(screen.grid, marked, color);
   if (entry) {
     text += "\ndata fields (" + cp437::shown_text(entry->name) + ")\n" +
-            inspect::draw_picture(fields, nullptr, false) + inspect::field_list(fields);
+            inspect::draw_picture(fields, nullptr, false) +
+            inspect::field_list(form_fields(screen.grid, fields, settings.field_names));
   }
   std::string findings = name_case_notes(drawing) + findings_text(check_drawing(drawing, settings.checks));
   if (!findings.empty()) text += "\n" + findings;
@@ -160,6 +163,7 @@ command_runner declare_show(CLI::App& app) {
       }
       show_settings shown = *settings;
       if (ignore->count() == 0 && screen.ignore) shown.checks.ignore = *screen.ignore;
+      for (const field_name_setting& setting : screen.field_names) shown.field_names.push_back(setting.field);
       std::string text = document ? picture_document(*drawing, shown) : show_text(*drawing, shown);
       if (!write_output(text, "show")) return exit_usage;
     }
