@@ -10,6 +10,7 @@
 #include "programs/panel/command.h"
 #include "programs/panel/drawing_files.h"
 #include "programs/panel/paint_files.h"
+#include "programs/panel/paint_recovery.h"
 #include "programs/panel/painter.h"
 #include "programs/panel/project_file.h"
 #include "system/console.h"
@@ -56,7 +57,10 @@ int paint(const paint_settings& settings) {
   fail_writes_instead_of_dying();
   note_interruptions(note_signal);
   note_stops(note_suspend, note_continue);
+  std::string unreadable;
+  std::optional<recovery_files> recovery = find_recovery(*files, unreadable);
   int status = exit_ok;
+  std::string note;
   {
     terminal_view view;
     if (!view.ready()) {
@@ -64,8 +68,12 @@ int paint(const paint_settings& settings) {
       return exit_failed;
     }
     painter session(*files, screen, view);
+    session.offer_recovery(std::move(recovery), unreadable);
     status = session.run();
+    note = session.ending_note();
   }
+  // Said where the terminal shows it, when there is one still.
+  if (!note.empty()) std::cerr << "panel paint: " << cp437::shown_text(note) << "\n";
   if (painter_stop_signal != 0) {
     // Ended as the signal would have ended it, now that the terminal is back.
     end_as_interrupted(painter_stop_signal);
