@@ -85,7 +85,7 @@ int paint(const paint_settings& settings) {
 
 command_runner declare_paint(CLI::App& app) {
   auto settings = std::make_shared<paint_settings>();
-  app.add_option("NAME", settings->name, "the screen NAME.scr (or NAME) and its entry file NAME.ent")
+  app.add_option("NAME", settings->name, "the screen NAME.scr and its entry file NAME.ent (NAME, or either file)")
       ->required();
   CLI::Option* input = declare_input_option(app, settings->input);
   declare_project_options(app, settings->project);
@@ -102,7 +102,9 @@ command_runner declare_paint(CLI::App& app) {
       "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
       "(not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that\n"
       "cannot be read; ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it\n"
-      "gives the terminal back first and then ends by that signal." +
+      "gives the terminal back first and then ends by that signal. SIGHUP and SIGTERM\n"
+      "keep unsaved changes in NAME.scr.save and NAME.ent.save first, which the next\n"
+      "panel paint NAME offers to recover." +
       drawing_files_help() + project_help());
   return [settings, input] {
     settings->input_given = input->count() > 0;
