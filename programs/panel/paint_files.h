@@ -48,8 +48,9 @@ struct painted_files {
   std::vector<std::string> changes_on_save;
   bool saved_once = false;
   // NAME.ent is saved even with no field marked: the drawing had one under
-  // its earlier name, or one was there under this name (saved over, so that
-  // no other drawing's fields stay beside this screen).
+  // its earlier name or in the recovery files it came from, or one was there
+  // under this name (saved over, so that no other drawing's fields stay
+  // beside this screen).
   bool writes_entry = false;
 };
 

@@ -1493,6 +1493,8 @@ TEST_F(paint, sighup_and_sigterm_keep_unsaved_changes_which_the_next_painter_off
     fs::path place = folder / std::to_string(++count);
     fs::create_directory(place);
     if (c.files) write_name_and_age(place);
+    // The kept changes show no more than their file.
+    if (c.files) fs::permissions(place / "p.scr", fs::perms::owner_read | fs::perms::owner_write);
     std::string stem = c.name;
     std::string kept = c.files ? stem + ".scr.save and " + stem + ".ent.save" : stem + ".scr.save";
     std::string screen_kept = c.files ? "X Name:\r\n  Age:\r\n" : "X\r\n";
@@ -1508,6 +1510,8 @@ TEST_F(paint, sighup_and_sigterm_keep_unsaved_changes_which_the_next_painter_off
     }
     EXPECT_EQ(read_file(place / (stem + ".scr.save")), screen_kept);
     if (c.files) {
+      EXPECT_EQ(fs::status(place / "p.scr.save").permissions(),
+                fs::perms::owner_read | fs::perms::owner_write);
       EXPECT_EQ(read_file(place / "p.ent.save"), "X Name: ____\r\n  Age:  99\r\n");
       EXPECT_EQ(read_file(place / "p.scr"), name_and_age_screen);
     } else {
