@@ -252,6 +252,10 @@ void driver::act(action what) {
       return;
     case action::save:
       return save();
+    case action::save_as:
+      // The name typed is the painter's business; the document is saved alike.
+      if (wait_for(mode::file_name, {action::choose, action::cancel}) == action::choose) save();
+      return;
     case action::palette:
       if (std::optional<unsigned char> byte = choose_glyph()) doc_.type(*byte);
       return;

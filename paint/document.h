@@ -106,6 +106,9 @@ class document {
   // Whether the grids differ from what was opened or last saved.
   bool modified() const { return now_.revision != saved_revision_; }
   void mark_saved() { saved_revision_ = now_.revision; }
+  // The grids differ from the files whatever the history says: they were
+  // recovered from elsewhere.
+  void mark_unsaved() { saved_revision_ = -1; }
   // Changes with every change of the grids, undo and redo included, so a
   // view can tell when what it worked out from them is stale.
   long revision() const { return now_.revision; }

@@ -13,6 +13,8 @@ const key_binding bindings[] = {
     {key::ctrl_s, mode::edit, action::save, "save",
      "save NAME.scr, and NAME.ent when it has fields or existed before"},
     {key::f2, mode::edit, action::save, nullptr, "save"},
+    {key::ctrl_w, mode::edit, action::save_as, nullptr,
+     "save as: write the drawing under another name, and go on there"},
     {key::f3, mode::edit, action::palette, nullptr,
      "place any code page 437 character, chosen from all the glyphs"},
     {key::f4, mode::edit, action::switch_layer, "layer",
@@ -106,6 +108,11 @@ const key_binding bindings[] = {
     {typed('c'), mode::on_disk, action::cancel, "cancel", "save nothing"},
     {typed('C'), mode::on_disk, action::cancel, nullptr, "cancel"},
     {key::escape, mode::on_disk, action::cancel, nullptr, "cancel"},
+
+    {key::enter, mode::file_name, action::choose, "saves",
+     "save under the name typed (NAME, NAME.scr or NAME.ent)"},
+    {key::backspace, mode::file_name, action::backspace, nullptr, "take back the last character"},
+    {key::escape, mode::file_name, action::cancel, "cancels", "save nothing"},
 };
 
 const mode_heading headings[] = {
@@ -116,6 +123,7 @@ const mode_heading headings[] = {
     {mode::question, "When asked yes or no", std::nullopt},
     {mode::help, "In the list of keys", action::help},
     {mode::on_disk, "When a save finds a file changed on disk since it was read", std::nullopt},
+    {mode::file_name, "Typing the name to save as", action::save_as},
 };
 
 const char* const named_keys[] = {

@@ -43,10 +43,11 @@ enum class mode : unsigned char {
   question,  // a question that waits for yes or no
   help,      // the list of keys
   on_disk,   // a save found a file changed on disk: overwrite, reload or cancel
+  file_name, // typing the name to save as
 };
 
 enum class action : unsigned char {
-  help, save, palette, switch_layer, draw_single, draw_double, mark, check, generate, quit,
+  help, save, save_as, palette, switch_layer, draw_single, draw_double, mark, check, generate, quit,
   undo, redo, toggle_insert, up, down, left, right, row_start, row_end, first_row, last_row,
   next_line, backspace, delete_here, insert_row, delete_row, box_single, box_double, fill,
   copy, cut, paste, cancel, choose, close, yes, no, overwrite, reload,

@@ -63,14 +63,15 @@ std::string status_line(const document& doc, bool marking, const status& state) 
   line.resize(8, ' ');
   line += doc.current_layer() == layer::screen ? "screen" : "fields";
   line += doc.insert_mode() ? "  insert   " : "  overwrite";
-  line += doc.modified() ? "  modified" : "  saved   ";
+  // A screen file that is not there yet is not "saved": it is new.
+  line += doc.modified() ? "  modified" : state.new_file ? "  new file" : "  saved   ";
   if (state.findings) {
     line += "  " + std::to_string(*state.findings) + (*state.findings == 1 ? " finding" : " findings");
   }
   line += drawing_name(state.drawing);
   if (marking) line += "  marking";
   if (!state.encoding.empty()) line += "  " + state.encoding;
-  if (state.new_file) line += "  new file";
+  if (state.new_file && doc.modified()) line += "  new file";
   line += "  " + cp437::shown_text(state.name);
   return line;
 }

@@ -18,7 +18,7 @@ struct status {
   line_style drawing = line_style::none;
   std::optional<int> findings;  // none until counted
   std::string encoding;         // how the files are saved: "UTF-8", "CP437"
-  bool new_file = false;        // the screen file is not there yet
+  bool new_file = false;        // the screen file is not there yet: "new file", not "saved"
   std::string message;          // the last result, or a question
 };
 

@@ -87,7 +87,7 @@ TEST_F(dos_names, generate_finds_form_scr_and_form_ent_by_the_name_or_the_file) 
     run_result classic = panel(folder / "classic", {"generate", std::string("--lang=") + language, "FORM"});
     ASSERT_EQ(classic.exit_status, 0) << classic.errors;
     std::string output = std::string("FORM.") + (language == std::string("c") ? "h" : "inc");
-    for (const char* name : {"FORM", "FORM.SCR", "FORM.scr"}) {
+    for (const char* name : {"FORM", "FORM.SCR", "FORM.scr", "FORM.ENT", "FORM.ent"}) {
       fs::remove(folder / "dos" / output);
       run_result result = panel(folder / "dos", {"generate", std::string("--lang=") + language, name});
       EXPECT_EQ(result.exit_status, 0) << name << ": " << result.errors;
@@ -102,7 +102,7 @@ TEST_F(dos_names, generate_finds_form_scr_and_form_ent_by_the_name_or_the_file) 
 }
 
 TEST_F(dos_names, check_and_show_use_them_and_note_what_the_classic_generators_miss) {
-  for (const char* name : {"FORM", "FORM.SCR", "FORM.scr"}) {
+  for (const char* name : {"FORM", "FORM.SCR", "FORM.scr", "FORM.ENT", "FORM.ent"}) {
     run_result checked = panel(folder / "dos", {"check", name});
     EXPECT_EQ(checked.exit_status, 0) << name << ": " << checked.errors;
     EXPECT_EQ(checked.output, screen_note + entry_note) << name;

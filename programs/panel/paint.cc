@@ -10,6 +10,7 @@
 #include "programs/panel/command.h"
 #include "programs/panel/drawing_files.h"
 #include "programs/panel/paint_files.h"
+#include "programs/panel/paint_recovery.h"
 #include "programs/panel/painter.h"
 #include "programs/panel/project_file.h"
 #include "system/console.h"
@@ -56,7 +57,10 @@ int paint(const paint_settings& settings) {
   fail_writes_instead_of_dying();
   note_interruptions(note_signal);
   note_stops(note_suspend, note_continue);
+  std::string unreadable;
+  std::optional<recovery_files> recovery = find_recovery(*files, unreadable);
   int status = exit_ok;
+  std::string note;
   {
     terminal_view view;
     if (!view.ready()) {
@@ -64,8 +68,12 @@ int paint(const paint_settings& settings) {
       return exit_failed;
     }
     painter session(*files, screen, view);
+    session.offer_recovery(std::move(recovery), unreadable);
     status = session.run();
+    note = session.ending_note();
   }
+  // Said where the terminal shows it, when there is one still.
+  if (!note.empty()) std::cerr << "panel paint: " << cp437::shown_text(note) << "\n";
   if (painter_stop_signal != 0) {
     // Ended as the signal would have ended it, now that the terminal is back.
     end_as_interrupted(painter_stop_signal);
@@ -77,7 +85,7 @@ int paint(const paint_settings& settings) {
 
 command_runner declare_paint(CLI::App& app) {
   auto settings = std::make_shared<paint_settings>();
-  app.add_option("NAME", settings->name, "the screen NAME.scr (or NAME) and its entry file NAME.ent")
+  app.add_option("NAME", settings->name, "the screen NAME.scr and its entry file NAME.ent (NAME, or either file)")
       ->required();
   CLI::Option* input = declare_input_option(app, settings->input);
   declare_project_options(app, settings->project);
@@ -94,7 +102,9 @@ command_runner declare_paint(CLI::App& app) {
       "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
       "(not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that\n"
       "cannot be read; ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it\n"
-      "gives the terminal back first and then ends by that signal." +
+      "gives the terminal back first and then ends by that signal. SIGHUP and SIGTERM\n"
+      "keep unsaved changes in NAME.scr.save and NAME.ent.save first, which the next\n"
+      "panel paint NAME offers to recover." +
       drawing_files_help() + project_help());
   return [settings, input] {
     settings->input_given = input->count() > 0;

@@ -1,5 +1,6 @@
 #include "programs/panel/paint_files.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include <iostream>
@@ -41,10 +42,15 @@ struct grid_written {
   int error = 0;
 };
 
-grid_written write_grid(const std::string& path, const layout_grid& grid, const layout_text_form& form) {
-  output_file output;
+// Makes `output` ready to write `path`: whether it is, and whether in place.
+grid_written prepare_grid(output_file& output, const std::string& path) {
   output_preparation prepared = output.prepare(path.c_str(), {});
   if (prepared != output_opening::ready) return {false, false, true, prepared.error};
+  return {true, output.how() == output_file::method::in_place, true, 0};
+}
+
+// Writes `grid` in `form` through the prepared `output` and puts it in place.
+grid_written commit_grid(output_file& output, const layout_grid& grid, const layout_text_form& form) {
   std::string text = layout_text_bytes(grid, form);
   // A failed write is remembered by the sink and makes the commit fail.
   output.sink().write(text.data(), text.size());
@@ -57,10 +63,6 @@ std::string not_written(const std::string& name, const grid_written& result) {
   std::string said = "cannot write " + name;
   if (result.error != 0) said += ": " + std::string(std::strerror(result.error));
   return said + (result.as_it_was ? "; it is as it was" : "; it may be cut short");
-}
-
-bool saves_entry(const painted_files& files, const paint::document& doc) {
-  return files.entry_file.present || !doc.fields().empty();
 }
 
 // The files that saving writes: NAME.scr (false), and NAME.ent (true) when
@@ -99,22 +101,31 @@ void written(const std::string& name, file_on_disk& known) {
 
 // Copies `path` as it is now to path~, which takes its permission bits and,
 // where allowed, its owner and group: a backup shows no more than its file.
-bool back_up(const std::string& path) {
+// 0 when it is kept, else the system's reason (an errno value).
+int back_up(const std::string& path) {
   int fd = open_for_reading(path.c_str());
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   file_facts source_facts;
   // A device or FIFO has no end to copy; saving refuses those before this.
-  bool copied = facts_of_file(fd, source_facts) && source_facts.regular;
+  int error = !facts_of_file(fd, source_facts) ? errno : source_facts.regular ? 0 : EINVAL;
   output_file output;
   output.take_mode_from(fd);
-  copied = copied && output.prepare((path + "~").c_str(), {fd}) == output_opening::ready;
+  if (error == 0) {
+    output_preparation prepared = output.prepare((path + "~").c_str(), {fd});
+    if (prepared != output_opening::ready) error = prepared.error != 0 ? prepared.error : EINVAL;
+  }
   fd_byte_source source(fd);
   char buffer[64 * 1024];
-  for (std::size_t count; copied && (count = source.read(buffer, sizeof buffer)) > 0;)
-    copied = output.sink().write(buffer, count);
-  copied = copied ? output.commit() : (output.abandon(), false);
+  for (std::size_t count; error == 0 && (count = source.read(buffer, sizeof buffer)) > 0;)
+    if (!output.sink().write(buffer, count)) error = errno != 0 ? errno : EIO;
+  if (error == 0) {
+    output_commit committed = output.commit();
+    if (!committed) error = committed.error != 0 ? committed.error : EIO;
+  } else {
+    output.abandon();
+  }
   close_file(fd);
-  return copied;
+  return error;
 }
 
 std::optional<painted_files> open_files(const screen_files& names, inspect::input_encoding encoding,
@@ -152,6 +163,10 @@ std::string joined(const std::vector<std::string>& names) {
 std::optional<painted_files> open_painted_files(std::string_view name, inspect::input_encoding encoding,
                                                 int& status) {
   return open_files(screen_files_for(name), encoding, status);
+}
+
+bool saves_entry(const painted_files& files, const paint::document& doc) {
+  return files.entry_file.present || files.writes_entry || !doc.fields().empty();
 }
 
 std::string encoding_label(const painted_files& files, const paint::document& doc) {
@@ -258,44 +273,117 @@ void write_over(painted_files& files, const std::vector<changed_file>& changed) 
   }
 }
 
-std::string save_painted_files(painted_files& files, const paint::document& doc, bool& saved) {
-  saved = false;
-  if (std::string refused = refusal_to_save(files, doc); !refused.empty()) return refused;
+save_outcome save_painted_files(painted_files& files, const paint::document& doc, bool without_backup) {
+  save_outcome outcome;
+  if (std::string refused = refusal_to_save(files, doc); !refused.empty()) {
+    outcome.message = refused;
+    return outcome;
+  }
   std::vector<bool> targets = files_to_save(files, doc);
   // Asked about before this; a change since the question is asked about anew.
   std::vector<changed_file> changed = changed_on_disk(files, doc);
-  if (!changed.empty()) return "Not saved: " + describe_changes(files, changed);
+  if (!changed.empty()) {
+    outcome.message = "Not saved: " + describe_changes(files, changed);
+    return outcome;
+  }
+  // Both files are made ready first: one that cannot be written at all
+  // (a folder that takes no new file for one that is not there) leaves the
+  // other untouched too.
+  output_file outputs[2];
+  bool in_place = false;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    grid_written prepared = prepare_grid(outputs[i], name_of(files, targets[i]));
+    if (!prepared.done) {
+      outcome.message = "Not saved: cannot write " + name_of(files, targets[i]) + ": " +
+                        std::strerror(prepared.error) + "; nothing was written";
+      return outcome;
+    }
+    in_place = in_place || prepared.in_place;
+  }
   std::vector<std::string> kept_others;
+  std::vector<std::string> without;
   for (bool entry : targets) {
     const std::string& name = name_of(files, entry);
     file_on_disk& known = known_of(files, entry);
     file_facts now;
+    // A backup only of what is there: a file removed meanwhile is made anew.
     if (known.backed_up || !facts_of_path(name.c_str(), now)) continue;
-    if (!back_up(name)) return "Not saved: cannot keep a backup in " + name + "~";
+    if (int error = back_up(name); error != 0) {
+      if (!without_backup) {
+        outcome.no_backup = "cannot keep a backup in " + name + "~: " + std::strerror(error);
+        return outcome;
+      }
+      without.push_back(name);
+      continue;
+    }
     known.backed_up = true;
     if (known.keeping_other_version) kept_others.push_back(name + "~");
   }
-  bool in_place = false;
-  for (bool entry : targets) {
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    bool entry = targets[i];
     const std::string& name = name_of(files, entry);
-    grid_written result = entry ? write_grid(name, doc.entry(), files.entry_form)
-                                : write_grid(name, doc.screen(), files.screen_form);
+    grid_written result = entry ? commit_grid(outputs[i], doc.entry(), files.entry_form)
+                                : commit_grid(outputs[i], doc.screen(), files.screen_form);
     if (!result.done) {
-      if (!entry) return "Not saved: " + not_written(name, result);
-      return "Saved " + files.names.screen + ", but " + not_written(name, result);
+      outcome.message = entry ? "Saved " + files.names.screen + ", but " + not_written(name, result)
+                              : "Not saved: " + not_written(name, result);
+      return outcome;
     }
     in_place = in_place || result.in_place;
     written(name, known_of(files, entry));
     files.saved_once = true;
   }
-  saved = true;
+  outcome.saved = true;
   std::string said = "Saved " + files.names.screen;
   if (targets.size() > 1) said += " and " + files.names.entry;
   // Never silent: a file written over where it stands had no new file to
   // fall back on had the save been cut short. Both files share a folder.
-  if (in_place) said += " (written in place: the folder takes no new file)";
+  if (in_place && !without.empty()) said += " in place (the folder takes no new file), no backup";
+  else if (in_place) said += " (written in place: the folder takes no new file)";
+  else if (!without.empty()) said += ", without a backup of " + joined(without);
   if (!kept_others.empty()) said += "; what was on disk is kept in " + joined(kept_others);
-  return said + ".";
+  outcome.message = said + ".";
+  return outcome;
+}
+
+painted_files renamed_files(const painted_files& files, const paint::document& doc,
+                            const screen_files& names) {
+  painted_files renamed;
+  renamed.names = names;
+  renamed.encoding = files.encoding;
+  renamed.screen_form = files.screen_form;
+  renamed.entry_form = files.entry_form;
+  renamed.screen = doc.screen();
+  renamed.entry = doc.entry();
+  // What opening the drawing found to change was in the files left behind.
+  renamed.saved_once = true;
+  for (bool entry : {false, true}) {
+    file_on_disk& known = known_of(renamed, entry);
+    known.present = facts_of_path(name_of(renamed, entry).c_str(), known.facts);
+    known.backed_up = !known.present;
+  }
+  renamed.writes_entry = saves_entry(files, doc) || renamed.entry_file.present;
+  return renamed;
+}
+
+bool same_files(const painted_files& files, const painted_files& other) {
+  for (bool entry : {false, true}) {
+    file_facts mine, theirs;
+    bool here = facts_of_path(name_of(files, entry).c_str(), mine);
+    bool there = facts_of_path(name_of(other, entry).c_str(), theirs);
+    if (here && there ? !mine.same_file_as(theirs) : name_of(files, entry) != name_of(other, entry))
+      return false;
+  }
+  return true;
+}
+
+std::vector<std::string> files_in_the_way(const painted_files& files, const paint::document& doc) {
+  std::vector<std::string> names;
+  for (bool entry : files_to_save(files, doc)) {
+    file_facts now;
+    if (facts_of_path(name_of(files, entry).c_str(), now)) names.push_back(name_of(files, entry));
+  }
+  return names;
 }
 
 }  // namespace panel

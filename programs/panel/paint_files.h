@@ -47,7 +47,16 @@ struct painted_files {
   // asked about before the first save.
   std::vector<std::string> changes_on_save;
   bool saved_once = false;
+  // NAME.ent is saved even with no field marked: the drawing had one under
+  // its earlier name or in the recovery files it came from, or one was there
+  // under this name (saved over, so that no other drawing's fields stay
+  // beside this screen).
+  bool writes_entry = false;
 };
+
+// Whether saving the document writes NAME.ent: it marks a field, or the
+// entry file existed (writes_entry).
+bool saves_entry(const painted_files& files, const paint::document& doc);
 
 // Opens the screen and entry files of NAME, read as `encoding` says; a file
 // that does not exist starts empty. On failure says why and returns
@@ -100,14 +109,41 @@ std::string describe_changes(const painted_files& files, const std::vector<chang
 // of the files, and each is kept as its ~ backup at the save.
 void write_over(painted_files& files, const std::vector<changed_file>& changed);
 
+// How a save went.
+struct save_outcome {
+  bool saved = false;    // all went well
+  std::string message;   // the one-line result for the status line
+  // Nothing was written because a backup could not be kept ("cannot keep a
+  // backup in p.scr~: Permission denied"); saving without one may be asked.
+  std::string no_backup;
+};
+
 // Writes the document's screen to NAME.scr and, when it marks a field or the
-// entry file existed, its entry grid to NAME.ent. The first save of an
-// existing file keeps its old content as NAME.scr~ (NAME.ent~), with its
-// permission bits and, as far as allowed, its owner and group. Nothing is
-// written when a file to write is not a regular file, or changed on disk
-// since the painter knew it (changed_on_disk() asks about that first).
-// Returns the one-line result for the status line; `saved` tells whether
-// all went well.
-std::string save_painted_files(painted_files& files, const paint::document& doc, bool& saved);
+// entry file existed, its entry grid to NAME.ent, each replaced as
+// output_file replaces a file (in place where the folder takes no new file,
+// which the message says). Both are made ready before either is written, so
+// a file that cannot be written at all leaves both as they were. The first
+// save of an existing file keeps its old content as NAME.scr~ (NAME.ent~),
+// with its permission bits and, as far as allowed, its owner and group;
+// when that backup cannot be kept, nothing is written and `no_backup` says
+// why, unless `without_backup` allows saving without it. Nothing is written
+// when a file to write is not a regular file, or changed on disk since the
+// painter knew it (changed_on_disk() asks about that first).
+save_outcome save_painted_files(painted_files& files, const paint::document& doc,
+                                bool without_backup = false);
+
+// The files of the drawing saved as `names` (Save As): the document's forms
+// and grids, and what is on disk under the new names now, to be backed up
+// before a save writes over it.
+painted_files renamed_files(const painted_files& files, const paint::document& doc,
+                            const screen_files& names);
+
+// Whether `files` name the very files that `other` names (the same files on
+// disk, or the same names where there are none).
+bool same_files(const painted_files& files, const painted_files& other);
+
+// The files that saving the document would write over, as named: those that
+// are there.
+std::vector<std::string> files_in_the_way(const painted_files& files, const paint::document& doc);
 
 }  // namespace panel

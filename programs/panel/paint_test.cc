@@ -327,17 +327,18 @@ TEST_F(paint, the_project_file_says_how_the_drawing_is_read) {
     paint_arguments arguments;
     const char* status;
   } cases[] = {
-      {"fresh", "UTF-8  new file  fresh"},
-      {"sub/fresh", "UTF-8  new file  sub/fresh"},
-      {{"--input=cp437", "fresh"}, "CP437  new file  fresh"},
-      {{"--no-config", "fresh"}, "CP437  new file  fresh"},
-      {{"--config", "other.toml", "fresh"}, "CP437  new file  fresh"},
+      {"fresh", "  UTF-8  fresh"},
+      {"sub/fresh", "  UTF-8  sub/fresh"},
+      {{"--input=cp437", "fresh"}, "  CP437  fresh"},
+      {{"--no-config", "fresh"}, "  CP437  fresh"},
+      {{"--config", "other.toml", "fresh"}, "  CP437  fresh"},
   };
   int count = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     painter_pane pane(folder.path(), c.arguments, "C.UTF-8", "", std::to_string(++count) + ".");
     ASSERT_TRUE(pane.shows(c.status)) << pane.screen();
+    EXPECT_NE(pane.screen().find("overwrite  new file  "), std::string::npos) << pane.screen();
     pane.send({"C-q"});
     EXPECT_EQ(pane.exit_status(), 0);
   }
@@ -762,6 +763,11 @@ TEST_F(paint, every_key_of_the_lists_palette_question_and_fill_does_what_the_tab
         pane.send({tmux_key(mode::edit, action::save)});
         prompt = "two.scr changed on disk. (" + key_hint(mode::on_disk, ", ") + ")";
         break;
+      case mode::file_name:
+        pane.send({tmux_key(mode::edit, action::save_as)});
+        pane.type("copyx");
+        prompt = "Save as: copyx_  (" + key_hint(mode::file_name, ", ") + ")";
+        break;
       case mode::edit: break;
     }
     ASSERT_TRUE(pane.shows(prompt)) << pane.screen();
@@ -778,7 +784,8 @@ TEST_F(paint, every_key_of_the_lists_palette_question_and_fill_does_what_the_tab
         EXPECT_TRUE(wait_until([&] { return pane.screen().find(prompt) == std::string::npos; }))
             << pane.screen();
         // Only a save that is called off says so.
-        EXPECT_EQ(row_of(pane.screen(), 26), binding.in == mode::on_disk ? "Not saved." : hint_line);
+        EXPECT_EQ(row_of(pane.screen(), 26),
+                  binding.in == mode::on_disk || binding.in == mode::file_name ? "Not saved." : hint_line);
         EXPECT_EQ(pane.screen().find("marking"), std::string::npos) << pane.screen();
         break;
       case action::overwrite:
@@ -797,10 +804,20 @@ TEST_F(paint, every_key_of_the_lists_palette_question_and_fill_does_what_the_tab
         pane.send({key});
         EXPECT_EQ(pane.exit_status(), 0);
         break;
+      case action::backspace:
+        pane.send({key});
+        EXPECT_TRUE(pane.shows("Save as: copy_  (")) << pane.screen();
+        pane.send({tmux_key(mode::file_name, action::choose)});
+        EXPECT_TRUE(pane.shows("Saved copy.scr.")) << pane.screen();
+        EXPECT_EQ(read_file(place / "copy.scr"), read_file(place / "two.scr"));
+        break;
       case action::choose:
         pane.send({key});
         // The palette places its first glyph, the list goes to the first finding.
-        if (binding.in == mode::palette) {
+        if (binding.in == mode::file_name) {
+          EXPECT_TRUE(pane.shows("Saved copyx.scr.")) << pane.screen();
+          EXPECT_TRUE(fs::exists(place / "copyx.scr"));
+        } else if (binding.in == mode::palette) {
           EXPECT_TRUE(pane.shows(at(2, 1) + "   screen  overwrite  modified")) << pane.screen();
         } else {
           EXPECT_TRUE(pane.shows(at(11, 2))) << pane.screen();
@@ -1061,7 +1078,14 @@ TEST_F(paint, every_kind_of_change_on_disk_is_asked_about_and_a_removed_file_is_
     if (*c.question == '\0') {
       ASSERT_TRUE(pane.shows("Saved p.scr and p.ent.")) << pane.screen();
       EXPECT_EQ(read_file(place / "p.scr"), name_and_age_screen);
+      // A backup only of what was there, and the next saves go on as ever.
       EXPECT_FALSE(fs::exists(place / "p.scr~"));
+      EXPECT_EQ(read_file(place / "p.ent~"), name_and_age_entry);
+      pane.send({"F4", "Home"});
+      pane.type("Z");
+      pane.send({"F9"});
+      ASSERT_TRUE(pane.shows("Saved p.scr and p.ent. Wrote p.inc and p.h.")) << pane.screen();
+      EXPECT_EQ(read_file(place / "p.scr"), "  Name:\r\nZ Age:\r\n");
       continue;
     }
     ASSERT_TRUE(pane.shows(std::string(c.question) + " (o overwrite, r reload, c cancel)")) << pane.screen();
@@ -1212,6 +1236,198 @@ TEST_F(paint, a_save_in_place_that_does_not_fit_leaves_the_file_as_it_was) {
   EXPECT_EQ(read_file(drawings / "p.scr"), first_save);
 }
 
+// A first save that cannot keep the old files as backups asks before it
+// writes without them: no, and nothing changes; yes, and the files are
+// saved (in place where the folder takes no new file, which it says), and
+// later saves ask no more. Here the backup's name is taken by a folder, or
+// the folder is not the user's to write, only the files in it.
+TEST_F(paint, a_save_that_cannot_keep_a_backup_asks_and_can_save_without_one) {
+  struct {
+    const char* what;
+    bool as_other_user;
+    const char* why;
+    const char* saved;
+    const char* saved_again;
+  } cases[] = {
+      {"a folder named p.scr~", false, "Is a directory",
+       "Saved p.scr and p.ent, without a backup of p.scr.", "Saved p.scr and p.ent."},
+      {"a folder the user cannot write", true, "Permission denied",
+       "Saved p.scr and p.ent in place (the folder takes no new file), no backup.",
+       "Saved p.scr and p.ent (written in place: the folder takes no new file)."},
+  };
+  int count = 0;
+  bool skipped = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.as_other_user && ::geteuid() != 0) {
+      skipped = true;
+      continue;
+    }
+    fs::path place = folder / std::to_string(++count);
+    fs::create_directory(place);
+    write_name_and_age(place);
+    std::string runner;
+    if (c.as_other_user) {
+      for (const char* name : {"p.scr", "p.ent"})
+        ASSERT_EQ(::chown((place / name).c_str(), 65534, 65534), 0);
+      fs::permissions(folder.path(), fs::perms(0755));
+      fs::permissions(place, fs::perms(0755));
+      runner = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    } else {
+      fs::create_directory(place / "p.scr~");
+    }
+    auto listing = [&] {
+      std::vector<std::string> files;
+      for (const fs::directory_entry& entry : fs::directory_iterator(place))
+        files.push_back(entry.path().filename().string());
+      std::sort(files.begin(), files.end());
+      return files;
+    };
+    std::vector<std::string> before = listing();
+    // The shell's own files go to the folder above.
+    painter_pane pane(place, "p", "C.UTF-8", "", "../" + std::to_string(count) + ".", runner);
+    ASSERT_TRUE(pane.shows("  Name:")) << pane.screen();
+    pane.type("X");
+    pane.send({"C-s"});
+    const std::string question = std::string("Cannot keep a backup in p.scr~: ") + c.why +
+                                 ". Save without a backup? (" +
+                                 ::paint::key_hint(::paint::mode::question, ", ") + ")";
+    ASSERT_TRUE(pane.shows(question)) << pane.screen();
+    pane.send({"n"});
+    ASSERT_TRUE(pane.shows("Not saved.")) << pane.screen();
+    EXPECT_EQ(read_file(place / "p.scr"), name_and_age_screen);
+    EXPECT_EQ(read_file(place / "p.ent"), name_and_age_entry);
+    EXPECT_EQ(listing(), before);
+    pane.send({"C-s"});
+    ASSERT_TRUE(pane.shows(question)) << pane.screen();
+    pane.send({"y"});
+    ASSERT_TRUE(pane.shows(c.saved)) << pane.screen();
+    EXPECT_EQ(read_file(place / "p.scr"), "X Name:\r\n  Age:\r\n");
+    EXPECT_EQ(read_file(place / "p.ent"), "X Name: ____\r\n  Age:  99\r\n");
+    // The entry file's backup was kept wherever it could be.
+    EXPECT_EQ(fs::exists(place / "p.ent~"), !c.as_other_user);
+    pane.type("Y");
+    pane.send({"C-s"});
+    ASSERT_TRUE(pane.shows(c.saved_again)) << pane.screen();
+    EXPECT_EQ(read_file(place / "p.scr"), "XYName:\r\n  Age:\r\n");
+    pane.send({"C-q"});
+    EXPECT_EQ(pane.exit_status(), 0);
+  }
+  if (skipped) GTEST_SKIP() << "the read-only folder needs root, to run the painter as another user";
+}
+
+// In a folder the user cannot write, a save that needs a new file there
+// (the first entry file) writes nothing rather than half the drawing; Save
+// As takes the drawing to a folder where it can be saved, and the painter
+// goes on there.
+TEST_F(paint, a_save_that_needs_a_new_file_where_none_can_be_made_writes_nothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the painter as another user";
+  fs::path drawings = folder / "drawings";
+  fs::path mine = folder / "mine";
+  fs::create_directory(drawings);
+  fs::create_directory(mine);
+  write_file(drawings / "p.scr", name_and_age_screen);
+  ASSERT_EQ(::chown((drawings / "p.scr").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(mine.c_str(), 65534, 65534), 0);
+  fs::permissions(folder.path(), fs::perms(0755));
+  fs::permissions(drawings, fs::perms(0755));
+  painter_pane pane(drawings, "p", "C.UTF-8", "", "../", "setpriv --reuid=65534 --regid=65534 --clear-groups");
+  ASSERT_TRUE(pane.shows("  Name:")) << pane.screen();
+  pane.send({"F4", "Down", "End"});
+  pane.type("99");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Not saved: cannot write p.ent: Permission denied; nothing was written"))
+      << pane.screen();
+  EXPECT_EQ(read_file(drawings / "p.scr"), name_and_age_screen);
+  EXPECT_FALSE(fs::exists(drawings / "p.ent"));
+  pane.send({"C-w"});
+  pane.type("../mine/p");
+  pane.send({"Enter"});
+  ASSERT_TRUE(pane.shows("Saved ../mine/p.scr and ../mine/p.ent.")) << pane.screen();
+  EXPECT_NE(pane.screen().find("overwrite  saved  "), std::string::npos) << pane.screen();
+  EXPECT_NE(pane.screen().find("  CP437  ../mine/p\n"), std::string::npos) << pane.screen();
+  EXPECT_EQ(read_file(mine / "p.scr"), name_and_age_screen);
+  EXPECT_EQ(read_file(mine / "p.ent"), "  Name:\r\n  Age:99\r\n");
+  pane.type("9");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved ../mine/p.scr and ../mine/p.ent.")) << pane.screen();
+  EXPECT_EQ(read_file(mine / "p.ent"), "  Name:\r\n  Age:999\r\n");
+  EXPECT_EQ(read_file(drawings / "p.scr"), name_and_age_screen);
+  pane.send({"C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
+}
+
+// Save As writes the drawing, both files as the document has them, under
+// the name typed, and goes on there: the old files stay as they were, and
+// saves and F9 go to the new ones. Files already there under the new name
+// are asked about and kept as ~ backups; an entry file there is written
+// too, so that no other drawing's fields stay beside the screen.
+TEST_F(paint, save_as_writes_both_files_under_the_name_typed_and_goes_on_there) {
+  write_name_and_age(folder.path());
+  write_file(folder / "keep.scr", "  Old:\r\n");
+  painter_pane pane(folder.path(), "p");
+  ASSERT_TRUE(pane.shows("  Name:")) << pane.screen();
+  pane.type("X");
+  pane.send({"C-w"});
+  pane.type("keep");
+  pane.send({"Escape"});
+  ASSERT_TRUE(pane.shows("Not saved.")) << pane.screen();
+  pane.send({"C-w"});
+  pane.type("keep");
+  pane.send({"Enter"});
+  const std::string question = "keep.scr is there already. Write over it, keeping it as its ~ backup? (" +
+                               ::paint::key_hint(::paint::mode::question, ", ") + ")";
+  ASSERT_TRUE(pane.shows(question)) << pane.screen();
+  pane.send({"n"});
+  ASSERT_TRUE(pane.shows("Not saved.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "keep.scr"), "  Old:\r\n");
+  pane.send({"C-w"});
+  pane.type("keep");
+  pane.send({"Enter"});
+  ASSERT_TRUE(pane.shows(question)) << pane.screen();
+  pane.send({"y"});
+  ASSERT_TRUE(pane.shows("Saved keep.scr and keep.ent.")) << pane.screen();
+  EXPECT_NE(pane.screen().find("saved     0 findings  CP437  keep"), std::string::npos) << pane.screen();
+  EXPECT_EQ(read_file(folder / "keep.scr"), "X Name:\r\n  Age:\r\n");
+  EXPECT_EQ(read_file(folder / "keep.ent"), "X Name: ____\r\n  Age:  99\r\n");
+  EXPECT_EQ(read_file(folder / "keep.scr~"), "  Old:\r\n");
+  EXPECT_FALSE(fs::exists(folder / "keep.ent~"));
+  // Going on under the new name.
+  pane.type("Y");
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("Saved keep.scr and keep.ent. Wrote keep.inc and keep.h.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "keep.scr"), "XYName:\r\n  Age:\r\n");
+  EXPECT_NE(read_file(folder / "keep.inc").find("PROCEDURE keepScreen"), std::string::npos);
+  EXPECT_EQ(read_file(folder / "p.scr"), name_and_age_screen);
+  EXPECT_EQ(read_file(folder / "p.ent"), name_and_age_entry);
+  EXPECT_FALSE(fs::exists(folder / "p.inc"));
+  // NAME.ent names the same screen.
+  pane.send({"C-w"});
+  pane.type("copy.ent");
+  pane.send({"Enter"});
+  ASSERT_TRUE(pane.shows("Saved copy.scr and copy.ent.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "copy.ent"), read_file(folder / "keep.ent"));
+  pane.send({"C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
+
+  // A screen without fields saved over a drawing that has them.
+  write_file(folder / "lone.scr", "  Lone:\r\n");
+  painter_pane lone(folder.path(), "lone", "C.UTF-8", "", "lone.");
+  ASSERT_TRUE(lone.shows("  Lone:")) << lone.screen();
+  lone.send({"C-w"});
+  lone.type("p");
+  lone.send({"Enter"});
+  ASSERT_TRUE(lone.shows("p.scr and p.ent are there already. Write over them, keeping them as ~ backups?"))
+      << lone.screen();
+  lone.send({"y"});
+  ASSERT_TRUE(lone.shows("Saved p.scr and p.ent.")) << lone.screen();
+  EXPECT_EQ(read_file(folder / "p.scr"), "  Lone:\r\n");
+  EXPECT_EQ(read_file(folder / "p.ent"), "  Lone:\r\n");
+  EXPECT_EQ(read_file(folder / "p.ent~"), name_and_age_entry);
+  lone.send({"C-q"});
+  EXPECT_EQ(lone.exit_status(), 0);
+}
+
 TEST_F(paint, a_screen_that_is_not_a_regular_file_is_not_saved) {
   fs::create_symlink("/dev/zero", folder / "z.scr");
   // Were it copied, the copy would stop at a megabyte rather than fill the disk.
@@ -1252,6 +1468,95 @@ TEST_F(paint, every_signal_that_ends_a_run_gives_the_terminal_back_first) {
     EXPECT_EQ(read_file(place / "stty.after"), read_file(place / "stty.before"));
     EXPECT_EQ(pane.terminal_state(), "0 0");
     EXPECT_FALSE(fs::exists(place / "new.scr"));
+  }
+}
+
+// Ended by SIGHUP or SIGTERM with unsaved changes, the painter keeps the
+// grids in NAME.scr.save and NAME.ent.save, says where once the terminal is
+// back, and ends by the signal. The next painter on the drawing offers them:
+// yes loads them as unsaved changes, no leaves them and says where they
+// are. Without unsaved changes nothing is kept.
+TEST_F(paint, sighup_and_sigterm_keep_unsaved_changes_which_the_next_painter_offers_back) {
+  struct {
+    int signal;
+    const char* name;
+    bool files;         // p.scr and p.ent are there
+    bool recover;       // the answer to the offer
+  } cases[] = {
+      {SIGHUP, "p", true, true},
+      {SIGTERM, "p", true, false},
+      {SIGTERM, "fresh", false, true},
+  };
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(::strsignal(c.signal)) + " " + c.name);
+    fs::path place = folder / std::to_string(++count);
+    fs::create_directory(place);
+    if (c.files) write_name_and_age(place);
+    // The kept changes show no more than their file.
+    if (c.files) fs::permissions(place / "p.scr", fs::perms::owner_read | fs::perms::owner_write);
+    std::string stem = c.name;
+    std::string kept = c.files ? stem + ".scr.save and " + stem + ".ent.save" : stem + ".scr.save";
+    std::string screen_kept = c.files ? "X Name:\r\n  Age:\r\n" : "X\r\n";
+    {
+      painter_pane pane(place, c.name, "C.UTF-8", "", "1.");
+      ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+      pane.type("X");
+      ASSERT_TRUE(pane.shows("modified")) << pane.screen();
+      ASSERT_EQ(::kill(pane.pid(), c.signal), 0);
+      EXPECT_EQ(pane.exit_status(), 128 + c.signal);
+      EXPECT_EQ(read_file(place / "1.stty.after"), read_file(place / "1.stty.before"));
+      EXPECT_TRUE(pane.shows("panel paint: the unsaved changes are kept in " + kept)) << pane.screen();
+    }
+    EXPECT_EQ(read_file(place / (stem + ".scr.save")), screen_kept);
+    if (c.files) {
+      EXPECT_EQ(fs::status(place / "p.scr.save").permissions(),
+                fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(read_file(place / "p.ent.save"), "X Name: ____\r\n  Age:  99\r\n");
+      EXPECT_EQ(read_file(place / "p.scr"), name_and_age_screen);
+    } else {
+      EXPECT_FALSE(fs::exists(place / "fresh.scr"));
+      EXPECT_FALSE(fs::exists(place / "fresh.ent.save"));
+    }
+    painter_pane again(place, c.name, "C.UTF-8", "", "2.");
+    ASSERT_TRUE(again.shows("Unsaved changes kept in " + kept + "; recover them? (" +
+                            ::paint::key_hint(::paint::mode::question, ", ") + ")"))
+        << again.screen();
+    again.send({c.recover ? "y" : "n"});
+    if (c.recover) {
+      ASSERT_TRUE(again.shows("Recovered the changes kept in " + kept + "; not saved yet.")) << again.screen();
+      EXPECT_EQ(first_lines(again.screen(), 1), c.files ? "X Name:\n" : "X\n");
+      EXPECT_NE(again.screen().find("overwrite  modified"), std::string::npos) << again.screen();
+      again.send({"C-s"});
+      ASSERT_TRUE(again.shows("Saved " + stem + ".scr")) << again.screen();
+      EXPECT_EQ(read_file(place / (stem + ".scr")), screen_kept);
+      if (c.files) {
+        EXPECT_EQ(read_file(place / "p.ent"), "X Name: ____\r\n  Age:  99\r\n");
+      }
+    } else {
+      ASSERT_TRUE(again.shows("Not recovered: the unsaved changes stay in " + kept + ".")) << again.screen();
+      EXPECT_EQ(first_lines(again.screen(), 1), "  Name:\n");
+      EXPECT_NE(again.screen().find("overwrite  saved"), std::string::npos) << again.screen();
+    }
+    again.send({"C-q"});
+    EXPECT_EQ(again.exit_status(), 0);
+    EXPECT_EQ(read_file(place / (stem + ".scr.save")), screen_kept);
+    // Saved after them, or asked about once: a third painter still offers
+    // them only when they are newer than the screen.
+    painter_pane third(place, c.name, "C.UTF-8", "", "3.");
+    const std::string hint_line = ::paint::key_hint(::paint::mode::edit, "  ", true);
+    ASSERT_TRUE(wait_until([&] {
+      std::string shown = third.screen();
+      return shown.find("recover them?") != std::string::npos || row_of(shown, 26) == hint_line;
+    })) << third.screen();
+    bool offered = third.screen().find("recover them?") != std::string::npos;
+    EXPECT_EQ(offered, !c.recover) << third.screen();
+    if (offered) third.send({"n"});
+    // Unmodified, a signal keeps nothing, and leaves what was kept alone.
+    fs::remove(place / (stem + ".scr.save"));
+    ASSERT_EQ(::kill(third.pid(), c.signal), 0);
+    EXPECT_EQ(third.exit_status(), 128 + c.signal);
+    EXPECT_FALSE(fs::exists(place / (stem + ".scr.save")));
   }
 }
 
@@ -1351,23 +1656,33 @@ TEST_F(paint, a_utf8_drawing_is_shown_checked_and_saved_in_the_form_it_came_in) 
 }
 
 // Files that are not there are new until saved, in code page 437 unless
-// --input=utf-8 asks for UTF-8.
+// --input=utf-8 asks for UTF-8: the status line says "new file" where it
+// would say "saved", and again after "modified". A misspelt name is such a
+// name.
 TEST_F(paint, a_painter_on_files_that_do_not_exist_says_new_file_until_it_saves) {
+  write_name_and_age(folder.path());
   struct {
     paint_arguments arguments;
-    const char* status;
+    const char* encoding;
+    const char* name;
     const char* file;
     std::string saved;
   } cases[] = {
-      {"fresh", "CP437  new file  fresh", "fresh.scr", "\x82\r\n"},
-      {{"--input=utf-8", "fresh8"}, "UTF-8  new file  fresh8", "fresh8.scr", "é\r\n"},
-      {"NEW.SCR", "CP437  new file  NEW", "NEW.SCR", "\x82\r\n"},
+      {"fresh", "CP437", "fresh", "fresh.scr", "\x82\r\n"},
+      {{"--input=utf-8", "fresh8"}, "UTF-8", "fresh8", "fresh8.scr", "é\r\n"},
+      {"NEW.SCR", "CP437", "NEW", "NEW.SCR", "\x82\r\n"},
+      // p.scr is there; the name typed is not.
+      {"o.scr", "CP437", "o", "o.scr", "\x82\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     painter_pane pane(folder.path(), c.arguments, "C.UTF-8", "", std::string(c.file) + ".");
-    ASSERT_TRUE(pane.shows(c.status)) << pane.screen();
+    std::string encoding_and_name = std::string(c.encoding) + "  " + c.name;
+    ASSERT_TRUE(pane.shows("overwrite  new file  0 findings  " + encoding_and_name)) << pane.screen();
+    EXPECT_EQ(pane.screen().find("saved"), std::string::npos) << pane.screen();
     pane.type("é");
+    ASSERT_TRUE(pane.shows("modified  0 findings  " + std::string(c.encoding) + "  new file  " + c.name))
+        << pane.screen();
     pane.send({"C-s"});
     ASSERT_TRUE(pane.shows(std::string("Saved ") + c.file + ".")) << pane.screen();
     EXPECT_EQ(pane.screen().find("new file"), std::string::npos) << pane.screen();
@@ -1378,12 +1693,12 @@ TEST_F(paint, a_painter_on_files_that_do_not_exist_says_new_file_until_it_saves)
   EXPECT_FALSE(fs::exists(folder / "NEW.SCR.scr"));
 }
 
-// A DOS-era drawing, FORM.SCR and FORM.ENT, opens whether named by its file
-// or by its stem, and is saved back to those files.
+// A DOS-era drawing, FORM.SCR and FORM.ENT, opens whether named by its
+// screen file, its entry file or its stem, and is saved back to those files.
 TEST_F(paint, form_scr_and_form_ent_are_opened_and_saved_as_themselves) {
   std::string screen = read_file(examples / "form.scr");
   std::string entry = read_file(examples / "form.ent");
-  for (const char* name : {"FORM.SCR", "FORM"}) {
+  for (const char* name : {"FORM.SCR", "FORM", "FORM.ENT"}) {
     SCOPED_TRACE(name);
     write_file(folder / "FORM.SCR", screen);
     write_file(folder / "FORM.ENT", entry);
@@ -1404,7 +1719,8 @@ TEST_F(paint, form_scr_and_form_ent_are_opened_and_saved_as_themselves) {
     fs::remove(folder / "FORM.SCR~");
     fs::remove(folder / "FORM.ENT~");
   }
-  for (const char* stray : {"FORM.SCR.scr", "FORM.SCR.ent", "FORM.scr", "FORM.ent"})
+  for (const char* stray : {"FORM.SCR.scr", "FORM.SCR.ent", "FORM.ENT.scr", "FORM.ENT.ent", "FORM.scr",
+                            "FORM.ent"})
     EXPECT_FALSE(fs::exists(folder / stray)) << stray;
 }
 

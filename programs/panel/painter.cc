@@ -1,8 +1,10 @@
 #include "programs/panel/painter.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "charset/cp437.h"
+#include "charset/shown_text.h"
 #include "programs/panel/diagnostics.h"
 #include "programs/panel/screen_output.h"
 #include "system/file_io.h"
@@ -196,13 +198,13 @@ action painter::ask_about_disk(const std::string& what) {
   }
 }
 
-bool painter::save() {
-  state_.message = refusal_to_save(files_, doc_);
+bool painter::save_to(painted_files& files) {
+  state_.message = refusal_to_save(files, doc_);
   if (!state_.message.empty()) return false;
   // Another program's change on disk is written over only when the user
   // says so, and asked about again if it changes once more meanwhile.
-  for (std::vector<changed_file> changed; !(changed = changed_on_disk(files_, doc_)).empty();) {
-    action answer = ask_about_disk(describe_changes(files_, changed));
+  for (std::vector<changed_file> changed; !(changed = changed_on_disk(files, doc_)).empty();) {
+    action answer = ask_about_disk(describe_changes(files, changed));
     if (answer == action::reload) {
       reload();
       return false;
@@ -211,18 +213,93 @@ bool painter::save() {
       state_.message = "Not saved.";
       return false;
     }
-    write_over(files_, changed);
+    write_over(files, changed);
   }
-  if (!files_.saved_once && !files_.changes_on_save.empty() &&
+  if (!files.saved_once && !files.changes_on_save.empty() &&
       !ask("Save anyway? The opened files keep their old content as ~ backups.",
-           &files_.changes_on_save)) {
+           &files.changes_on_save)) {
     state_.message = "Not saved.";
     return false;
   }
-  bool saved;
-  state_.message = save_painted_files(files_, doc_, saved);
-  if (saved) doc_.mark_saved();
-  return saved;
+  save_outcome outcome = save_painted_files(files, doc_);
+  if (!outcome.no_backup.empty()) {
+    // Without a backup a save is still a whole file in place of another;
+    // only the version before the first save is not kept.
+    std::string why = outcome.no_backup;
+    why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    if (!ask(why + ". Save without a backup?")) {
+      state_.message = "Not saved.";
+      return false;
+    }
+    outcome = save_painted_files(files, doc_, true);
+  }
+  state_.message = outcome.message;
+  if (outcome.saved) doc_.mark_saved();
+  return outcome.saved;
+}
+
+std::optional<std::string> painter::ask_name(const std::string& prompt) {
+  std::string typed;
+  for (;;) {
+    state_.message = prompt + cp437::shown_text(typed) + "_  (" + key_hint(mode::file_name, ", ") + ")";
+    input in = wait_here();
+    if (in.what == input::kind::character) {
+      cp437::append_utf8(typed, in.character);
+      continue;
+    }
+    std::optional<action> what = meaning(mode::file_name, in);
+    if (what == action::choose || what == action::cancel) {
+      state_.message.clear();
+      if (what == action::cancel) return std::nullopt;
+      return typed;
+    }
+    if (what == action::backspace && !typed.empty()) {
+      // One character, all of its UTF-8 bytes.
+      std::size_t end = typed.size() - 1;
+      while (end > 0 && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80) --end;
+      typed.resize(end);
+    }
+  }
+}
+
+void painter::save_as() {
+  std::optional<std::string> name = ask_name("Save as: ");
+  if (!name || name->empty()) {
+    state_.message = name ? "Not saved: no name was typed." : "Not saved.";
+    return;
+  }
+  painted_files target = renamed_files(files_, doc_, screen_files_for(*name));
+  if (same_files(target, files_)) {
+    save();
+    return;
+  }
+  std::vector<std::string> there = files_in_the_way(target, doc_);
+  bool one = there.size() == 1;
+  if (!there.empty() && !ask(listed(there) + (one ? " is" : " are") + " there already. Write over " +
+                             (one ? "it, keeping it as its ~ backup?" : "them, keeping them as ~ backups?"))) {
+    state_.message = "Not saved.";
+    return;
+  }
+  if (!save_to(target)) return;
+  // From now on the drawing is the new files: saves, F9 and the checks.
+  files_ = std::move(target);
+  screen_.files = files_.names;
+  state_.name = files_.names.stem;
+  findings_revision_ = -1;
+}
+
+void painter::offer_recovery(std::optional<recovery_files> found, const std::string& unreadable) {
+  recovery_ = std::move(found);
+  if (!unreadable.empty()) state_.message = "Not recovered: " + unreadable + ".";
+}
+
+void painter::recover(const recovery_files& found) {
+  doc_ = document(found.screen, found.entry_name.empty() ? nullptr : &found.entry);
+  doc_.mark_unsaved();
+  // Kept with an entry file, saved with one.
+  if (!found.entry_name.empty()) files_.writes_entry = true;
+  anchor_.reset();
+  findings_revision_ = -1;
 }
 
 void painter::reload() {
@@ -310,6 +387,7 @@ void painter::act(action what) {
     case action::save:
       save();
       return;
+    case action::save_as: return save_as();
     case action::palette:
       if (std::optional<unsigned char> byte = choose_glyph()) doc_.type(*byte);
       return;
@@ -402,6 +480,17 @@ void painter::act(action what) {
 }
 
 int painter::run() try {
+  if (recovery_) {
+    std::string kept = recovery_->screen_name;
+    if (!recovery_->entry_name.empty()) kept += " and " + recovery_->entry_name;
+    if (ask("Unsaved changes kept in " + kept + "; recover them?")) {
+      recover(*recovery_);
+      state_.message = "Recovered the changes kept in " + kept + "; not saved yet.";
+    } else {
+      state_.message = "Not recovered: the unsaved changes stay in " + kept + ".";
+    }
+    recovery_.reset();
+  }
   while (!quit_) {
     input in = wait_here();
     state_.message.clear();
@@ -423,6 +512,10 @@ int painter::run() try {
   }
   return exit_ok;
 } catch (const stopped&) {
+  // As editors do: a hangup or a request to end loses no work, which the
+  // next painter on the drawing offers back.
+  if ((painter_stop_signal == SIGHUP || painter_stop_signal == SIGTERM) && doc_.modified())
+    ending_note_ = keep_unsaved_changes(files_, doc_);
   // The caller ends the program by the signal once the view is gone.
   return exit_failed;
 }

@@ -12,6 +12,7 @@
 #include "paint/keys.h"
 #include "paint/view.h"
 #include "programs/panel/paint_files.h"
+#include "programs/panel/paint_recovery.h"
 #include "programs/panel/project_file.h"
 
 namespace panel {
@@ -30,9 +31,19 @@ class painter {
   // `screen` says what F9 writes, and so which checks count.
   painter(painted_files& files, const screen_settings& screen, paint::terminal_view& view);
 
+  // Before run(): the recovery files found for the drawing, which run()
+  // first offers to load; `unreadable` tells why ones that are there were
+  // not, for the status line.
+  void offer_recovery(std::optional<recovery_files> found, const std::string& unreadable);
+
   // Runs until the user quits, or a signal sets painter_stop_signal;
-  // returns the exit status.
+  // returns the exit status. Ended by SIGHUP or SIGTERM with unsaved
+  // changes, it keeps them in the recovery files first.
   int run();
+
+  // What the program says once the terminal is back: where the unsaved
+  // changes were kept, or why they could not be; "" for nothing.
+  const std::string& ending_note() const { return ending_note_; }
 
  private:
   std::optional<paint::rectangle> marked() const {
@@ -56,7 +67,14 @@ class painter {
   void show_keys();
   paint::action ask_about_disk(const std::string& what);
   // Saves, asking first where that is needed; whether the document was saved.
-  bool save();
+  bool save() { return save_to(files_); }
+  // Saves the document as `files`, asking as save() does.
+  bool save_to(painted_files& files);
+  // Asks for a name, saves there and goes on with those files.
+  void save_as();
+  // The name typed after `prompt`, or nothing when called off.
+  std::optional<std::string> ask_name(const std::string& prompt);
+  void recover(const recovery_files& found);
   void reload();
   // Saves when needed, writes the screen's outputs and says how it went.
   void generate();
@@ -66,7 +84,7 @@ class painter {
   void type(char32_t character);
 
   painted_files& files_;
-  const screen_settings& screen_;
+  screen_settings screen_;  // its files change with Save As
   inspect::check_options checks_;  // those that matter for the screen's outputs
   paint::terminal_view& view_;
   paint::document doc_;
@@ -77,6 +95,8 @@ class painter {
   std::vector<inspect::finding> findings_;
   long findings_revision_ = -1;
   bool quit_ = false;
+  std::optional<recovery_files> recovery_;
+  std::string ending_note_;
 };
 
 }  // namespace panel

@@ -73,18 +73,30 @@ bool has_extension(std::string_view name, std::string_view extension) {
 }  // namespace
 
 screen_files screen_files_for(std::string_view name) {
-  constexpr std::string_view screen_extension = ".scr";
   screen_files files;
+  // NAME.scr or NAME.ent, in any case, is a file of the screen NAME.
   std::string_view given_extension;
-  if (has_extension(name, screen_extension)) {
-    given_extension = name.substr(name.size() - screen_extension.size());
-    name.remove_suffix(screen_extension.size());
+  bool given_entry = false;
+  for (std::string_view extension : {".scr", ".ent"}) {
+    if (!has_extension(name, extension)) continue;
+    given_extension = name.substr(name.size() - extension.size());
+    given_entry = extension == ".ent";
+    name.remove_suffix(extension.size());
+    break;
   }
   files.stem = name;
   files.folder = folder_to_enter(name);
   files.base = base_name_of(name);
-  // NAME.SCR means that file; NAME and NAME.scr the screen as it is cased on disk.
-  if (!given_extension.empty() && given_extension != screen_extension)
+  unsigned given_casing = mask_of(given_extension.empty() ? "" : given_extension.substr(1));
+  if (given_entry && given_casing != 0) {
+    // NAME.ENT is that file, and its screen the one cased alike, when there is one.
+    files.entry = files.stem + std::string(given_extension);
+    files.screen = find_cased(files.stem, "scr", given_casing);
+    return files;
+  }
+  // NAME.SCR means that file; NAME, NAME.scr and NAME.ent the screen as it
+  // is cased on disk.
+  if (given_casing != 0)
     files.screen = files.stem + std::string(given_extension);
   else
     files.screen = find_cased(files.stem, "scr", 0);

@@ -28,6 +28,8 @@ struct screen_files {
 // extension is .scr in another case (FORM.SCR) names that file itself. The
 // entry file is the stem's .ent cased as the screen's extension is, or when
 // there is none, an existing one in another case; none exists: the first.
+// NAME.ent names the screen as NAME does; NAME.ENT (another case) names
+// that file as the entry file, and the screen preferably cased alike.
 screen_files screen_files_for(std::string_view name);
 
 // Whether `path` ends in .ent, in any case: the name of an entry file.
