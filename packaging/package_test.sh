@@ -302,7 +302,7 @@ PARENT
 cmake_package)
   # The consumer of the README's section on panel_add_screens, built with
   # Make and with Ninja against the installed package and against this
-  # source taken in with add_subdirectory: the screens' code is made as
+  # source taken in (add_subdirectory, FetchContent): the screens' code is made as
   # panel generate makes it, and made again (the program linked again)
   # exactly when a screen or an entry file changes or an entry file is
   # made beside a screen that had none.
@@ -336,8 +336,13 @@ cmake_package)
     for generator in "${generators[@]}"; do
       project=$scratch/consumer-$how-${generator// /}
       mkdir -p "$project/screens"
+      # In the build, Make's consumer takes the source in with
+      # add_subdirectory, Ninja's with FetchContent.
       if [ "$how" = installed ]; then
         echo "$consumer" >"$project/CMakeLists.txt"
+      elif [ "$generator" = Ninja ]; then
+        taken_in="include(FetchContent)\nFetchContent_Declare(panelgen SOURCE_DIR \"$source\")\nFetchContent_MakeAvailable(panelgen)"
+        sed "s|^find_package(panelgen.*|$taken_in|" <<<"$consumer" >"$project/CMakeLists.txt"
       else
         sed "s|^find_package(panelgen.*|add_subdirectory(\"$source\" panelgen)|" <<<"$consumer" >"$project/CMakeLists.txt"
       fi
