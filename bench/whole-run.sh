@@ -25,7 +25,7 @@ static=$root/build-release-static
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPANEL_TESTS=OFF -DPANEL_STATIC=OFF >/dev/null
 cmake -S . -B "$static" -DCMAKE_BUILD_TYPE=Release -DPANEL_TESTS=OFF -DPANEL_STATIC=ON >/dev/null
 for folder in "$build" "$static"; do
-  cmake --build "$folder" -j"$(nproc)" --target panelpas panelc >/dev/null
+  cmake --build "$folder" -j"$(nproc)" --target panelgen_panelpas panelgen_panelc >/dev/null
 done
 
 work=$(mktemp -d)

@@ -71,18 +71,32 @@ function(panel_library name folder)
   cmake_parse_arguments(PARSE_ARGV 2 library "" "" "USES;PRIVATE_USES")
   add_library(${name} STATIC ${library_UNPARSED_ARGUMENTS})
   panel_target_settings(${name} FOLDER ${folder})
+  if(NOT PANELGEN_BUILD_PROGRAMS)
+    # Built for what uses it, as the programs are.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   target_link_libraries(${name} PUBLIC ${library_USES} PRIVATE ${library_PRIVATE_USES})
 endfunction()
 
-# How an installed program is linked: as a distribution hardens it (PIE,
-# full RELRO with immediate binding), with the C++ runtime linked in, and
-# with no .comment section, which only names the compilers that made the
-# objects.
-function(panel_program program)
+# panel_program(NAME SOURCE...): the installed program NAME. Its target is
+# panelgen_NAME, so that a project that takes this one in keeps every name
+# of its own (a target `panel` of its own among them); that project, the
+# tests and the installed package name it panelgen::NAME. It is linked as
+# a distribution hardens it (PIE, full RELRO with immediate binding), with
+# the C++ runtime linked in, and with no .comment section, which only names
+# the compilers that made the objects. Without PANELGEN_BUILD_PROGRAMS it
+# is built only for what needs it (a panel_add_screens step, say).
+function(panel_program name)
+  set(program panelgen_${name})
   add_executable(${program} ${ARGN})
+  add_executable(panelgen::${name} ALIAS ${program})
   panel_target_settings(${program} FOLDER programs)
   # At the top of the build folder, whichever folder declares them.
-  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+    OUTPUT_NAME ${name} EXPORT_NAME ${name})
+  if(NOT PANELGEN_BUILD_PROGRAMS)
+    set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   if(WIN32)
     # Windows has none of the C++ runtime's DLLs (nor that of the threads
     # library), so everything but the system's own DLLs is linked in.

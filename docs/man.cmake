@@ -47,7 +47,7 @@ endfunction()
 # it that find and avoid the caveats.
 set(see_panel "")
 set(check_panel "")
-if(TARGET panel)
+if(TARGET panelgen::panel)
   set(see_panel ".BR panel (1),\n")
   set(check_panel ".PP\n.B \"panel check\"\n.I name\nnames each of these problems at its place in the files before they go\nwrong, and\n.B \"panel generate\"\nwrites code that escapes the text, takes its name from the base name of\nthe screen file and reads UTF-8 drawings; see\n.BR panel (1).\n")
 endif()
@@ -63,14 +63,14 @@ panel_man_page(panelc TEMPLATE docs/generator.1.in EXAMPLE docs/example-panelc.t
   QUOTE_NOTE "A double quote ends a C string and a backslash begins an escape: draw\n\\e\\(dq and \\e\\e where the screen should show \\(dq and \\e.")
 # The painter, and so its keys, is not in panel for Windows. Its keys for
 # its manual page come from the key table.
-if(TARGET panel AND TARGET panel_paint_view)
-  add_executable(paint_keys_roff ${PROJECT_SOURCE_DIR}/docs/paint_keys_roff.cc)
-  panel_target_settings(paint_keys_roff)
-  target_link_libraries(paint_keys_roff PRIVATE panel_paint_keys)
+if(TARGET panelgen::panel AND TARGET panel_paint_view)
+  add_executable(panel_paint_keys_roff ${PROJECT_SOURCE_DIR}/docs/paint_keys_roff.cc)
+  panel_target_settings(panel_paint_keys_roff)
+  target_link_libraries(panel_paint_keys_roff PRIVATE panel_paint_keys)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/paint-keys.roff
-    COMMAND paint_keys_roff ${PROJECT_BINARY_DIR}/paint-keys.roff
-    DEPENDS paint_keys_roff COMMENT "Listing the painter's keys for panel.1" VERBATIM)
+    COMMAND panel_paint_keys_roff ${PROJECT_BINARY_DIR}/paint-keys.roff
+    DEPENDS panel_paint_keys_roff COMMENT "Listing the painter's keys for panel.1" VERBATIM)
   panel_man_page(panel TEMPLATE docs/panel-suite.1.in KEYS ${PROJECT_BINARY_DIR}/paint-keys.roff)
-elseif(TARGET panel)
+elseif(TARGET panelgen::panel)
   panel_man_page(panel TEMPLATE docs/panel-suite.1.in)
 endif()

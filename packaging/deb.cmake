@@ -1,6 +1,5 @@
 # cpack -G DEB: a Debian package of the programs, their manual pages, the
-# copyright file and the changelog. cpack --config CPackSourceConfig.cmake:
-# the source tree as a .tar.gz. Both are made the same, byte for byte, every
+# copyright file and the changelog, made the same, byte for byte, every
 # time: file times come from SOURCE_DATE_EPOCH, which defaults to the
 # release date (see packaging/cpack_settings.cmake.in).
 include(${PROJECT_SOURCE_DIR}/cmake/release_date.cmake)
@@ -34,13 +33,23 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 set(CPACK_STRIP_FILES TRUE)
+# The folders the install makes are 0755 whatever the umask of whoever
+# packs: under 0002 they would be 0775, another package and one lintian
+# rejects (non-standard-dir-perm).
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${panel_directory_permissions})
+# And its members' modes too, which cpack takes from the umask.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/deb_post_build.cmake)
 
-# The source package holds what git tracks and nothing the builds made.
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME panelgen-${PROJECT_VERSION})
-set(CPACK_SOURCE_IGNORE_FILES
-  "^${PROJECT_SOURCE_DIR}/\\\\.git(/|$)" "^${PROJECT_SOURCE_DIR}/build[^/]*/"
-  "^${PROJECT_BINARY_DIR}/" "/crash-" "/leak-" "/timeout-" "\\\\.swp$" "~$")
+# The source package holds what git tracks, and nothing else: made by
+# cmake --build BUILD --target source_package with git archive. cpack's
+# own source package would take in whatever lies in the tree (a stray
+# note, a packager's build folder), so it refuses (cpack_settings.cmake.in).
+find_package(Git QUIET)
+add_custom_target(source_package
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DGIT=${GIT_EXECUTABLE}
+    -DPREFIX=panelgen-${PROJECT_VERSION}/ -DOUTPUT=${PROJECT_BINARY_DIR}/panelgen-${PROJECT_VERSION}.tar.gz
+    -P ${PROJECT_SOURCE_DIR}/packaging/source_package.cmake
+  VERBATIM)
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_settings.cmake.in
   ${PROJECT_BINARY_DIR}/CPackSettings.cmake @ONLY)

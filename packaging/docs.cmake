@@ -15,7 +15,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/
   DEPENDS ${panel_doc_sources} ${PROJECT_SOURCE_DIR}/packaging/make_package_docs.cmake
     ${PROJECT_SOURCE_DIR}/cmake/text_files.cmake ${PROJECT_SOURCE_DIR}/cmake/release_date.cmake
   COMMENT "Making the copyright file and the changelog" VERBATIM)
-add_custom_target(package_docs ALL
+add_custom_target(panel_package_docs ALL
   DEPENDS ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
   DESTINATION ${panel_doc_dir})

@@ -9,12 +9,19 @@ if(WIN32 AND CMAKE_CROSSCOMPILING AND PANEL_INSTALL)
     LABELS "package;windows" ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text}")
 endif()
 if(NOT WIN32 AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
-  foreach(check install man changelog deb source subproject)
+  set(panel_build_config noconfig)
+  if(CMAKE_BUILD_TYPE)
+    string(TOLOWER ${CMAKE_BUILD_TYPE} panel_build_config)
+  endif()
+  foreach(check install man changelog deb reproducible source subproject cmake_package)
     add_test(NAME package_${check} COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/package_test.sh
       ${check} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${PANEL_RELEASE_DATE})
     set_tests_properties(package_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-      LABELS package ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text}")
+      LABELS package
+      ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text};PANEL_BUILD_CONFIG=${panel_build_config}")
   endforeach()
+  # Each builds the project from scratch twice.
+  set_tests_properties(package_reproducible package_cmake_package PROPERTIES TIMEOUT 1200)
   # A fully static program is what lintian's statically-linked-binary
   # error names, and the painter's ncurses linked into it is what its
   # embedded-library error names; that build asks for both, so those two
@@ -36,11 +43,11 @@ if(NOT CMAKE_CROSSCOMPILING AND PROJECT_IS_TOP_LEVEL AND NOT panel_sanitizer_fla
   add_test(NAME configure_shared_runtime COMMAND bash -c [=[
     set -e
     cmake -S "$1" -B "$2" -DPANEL_STATIC_RUNTIME=OFF -DPANEL_COMMAND=OFF -DPANEL_TESTS=OFF >/dev/null
-    cmake --build "$2" --target panelc >/dev/null
+    cmake --build "$2" --target panelgen_panelc >/dev/null
     readelf -d "$2/panelc" | grep -q 'NEEDED.*libstdc++' || { echo "panelc does not load libstdc++"; exit 1; }
     readelf -d "${3}" | grep -q 'NEEDED.*libstdc++' && { echo "the default panelc loads libstdc++"; exit 1; }
     exit 0
-  ]=] configure ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/configure-shared-runtime $<TARGET_FILE:panelc>)
+  ]=] configure ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/configure-shared-runtime $<TARGET_FILE:panelgen::panelc>)
   set_tests_properties(configure_shared_runtime PROPERTIES LABELS package TIMEOUT 300)
   # Each program as a distribution hardens it: position-independent, its
   # relocations read-only and bound at start, its stack guarded.
@@ -51,8 +58,19 @@ if(NOT CMAKE_CROSSCOMPILING AND PROJECT_IS_TOP_LEVEL AND NOT panel_sanitizer_fla
         readelf -l "$program" | grep -q GNU_RELRO || { echo "$program: no read-only relocations"; exit 1; }
         readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || { echo "$program: not bound at start"; exit 1; }
         nm -D "$program" | grep -q __stack_chk_fail || { echo "$program: no stack guard"; exit 1; }
+        # And as Debian's hardening-check reads them, where it is installed
+        # (its control-flow line is left out: Debian 12's start-up objects
+        # carry no such marking).
+        if command -v hardening-check >/dev/null; then
+          report=$(hardening-check --nocfprotection "$program")
+          for line in "Position Independent Executable" "Stack protected" "Read-only relocations" \
+                      "Immediate binding"; do
+            grep -q "^ $line: yes" <<<"$report" || { echo "$report"; exit 1; }
+          done
+        fi
       done
-    ]=] hardened $<TARGET_FILE:panelpas> $<TARGET_FILE:panelc> $<$<TARGET_EXISTS:panel>:$<TARGET_FILE:panel>>)
+    ]=] hardened $<TARGET_FILE:panelgen::panelpas> $<TARGET_FILE:panelgen::panelc>
+      $<$<TARGET_EXISTS:panelgen::panel>:$<TARGET_FILE:panelgen::panel>>)
     set_tests_properties(programs_are_hardened PROPERTIES LABELS package)
   endif()
 endif()
