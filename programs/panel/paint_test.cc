@@ -443,8 +443,10 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
   pane.send({"Down", "Down", "Down", "Home", "Right", "Right", "Right", "IC"});
   ASSERT_TRUE(pane.shows(at(4, 4) + "   screen  insert     saved")) << pane.screen();
   pane.type("xyz");
-  // Insert moves the rest of the row right, the box's side too.
+  // Insert moves the rest of the row right, up to the box's side, which stays.
   ASSERT_TRUE(pane.shows("  ║xyz  Customer no. :")) << pane.screen();
+  ASSERT_TRUE(pane.shows("  ║xyz  Customer no. :                        Date :                         ║\n"))
+      << pane.screen();
   pane.send({"IC", "End"});
   pane.type("xyz");
   pane.send(keys{"F5"} + repeat("Down", 3) + repeat("Left", 5) + keys{"F5", "C-n", "F4"});
