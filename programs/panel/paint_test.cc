@@ -1598,4 +1598,67 @@ TEST(paint_readme, names_every_key_of_the_key_table) {
   }
 }
 
+// A form as a power user draws one (a double outer box, a divider joined
+// with tees, an inner single box, shading and ten fields) rearranged by
+// moving blocks with their fields: the fields layer shows the moved block
+// as it was, and F9 and panelpas list each field where it now is.
+TEST_F(paint, a_form_rearranged_by_moving_blocks_lists_its_fields_where_they_now_are) {
+  std::vector<std::string> screen = {
+      "╔══════════════════════════════════════╗", "║ ░░ ORDER ░░                          ║",
+      "╟──────────────────┬───────────────────╢", "║ Name  :          │ Phone :           ║",
+      "║ City  :          │ Fax   :           ║", "║ Zip   :          │ Mail  :           ║",
+      "╟──────────────────┴───────────────────╢", "║  ┌────────────────────────────────┐  ║",
+      "║  │ Item  :        Qty :           │  ║", "║  │ Price :        Tax :           │  ║",
+      "║  └────────────────────────────────┘  ║", "║                                      ║",
+      "║                                      ║", "╚══════════════════════════════════════╝"};
+  std::vector<std::string> entry = screen;
+  entry[3] = "║ Name  : ________ │ Phone : 99999999  ║";
+  entry[4] = "║ City  : ________ │ Fax   : 99999999  ║";
+  entry[5] = "║ Zip   : 99999    │ Mail  : _________ ║";
+  entry[8] = "║  │ Item  : ______ Qty : 999       │  ║";
+  entry[9] = "║  │ Price : 999.99 Tax : 99.9      │  ║";
+  write_file(folder / "order.scr", dos_file(screen));
+  write_file(folder / "order.ent", dos_file(entry));
+  ASSERT_EQ(fields_panelpas_lists(folder.path(), "order").size(), 10u);
+  painter_pane pane(folder.path(), "order");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  std::string screen_layer = pane.screen();
+  pane.send({"F4"});
+  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+  std::string fields_layer = pane.screen();
+  // The inner box with its fields, two rows down.
+  pane.send(keys{"F4"} + repeat("Down", 7) + repeat("Right", 3) + keys{"F7"} +
+            repeat("Right", 33) + repeat("Down", 3) + keys{"C-x", "Down", "Down", "C-v"});
+  ASSERT_TRUE(pane.shows(at(4, 10) + "  screen  overwrite  modified")) << pane.screen();
+  std::string moved = pane.screen();
+  pane.send({"F4"});
+  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+  std::string moved_fields = pane.screen();
+  for (int row = 7; row <= 10; ++row) {
+    EXPECT_EQ(row_of(moved, row + 2), row_of(screen_layer, row)) << moved;
+    EXPECT_EQ(row_of(moved_fields, row + 2), row_of(fields_layer, row)) << moved_fields;
+  }
+  EXPECT_EQ(row_of(moved, 7), screen[11]);
+  // Zip and its field into the room above, in the screen layer again.
+  pane.send(keys{"F4"} + repeat("Up", 4) + keys{"Left", "F7"} + repeat("Right", 12) +
+            keys{"C-x", "Down", "Down", "C-v"});
+  ASSERT_TRUE(pane.shows(at(3, 8) + "   screen  overwrite  modified")) << pane.screen();
+  EXPECT_TRUE(pane.shows("║ Zip   :" + std::string(30, ' ') + "║\n" + screen[11] + "\n║  ┌─"))
+      << pane.screen();
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("Saved order.scr and order.ent. Wrote order.inc and order.h."))
+      << pane.screen();
+  std::string written = read_file(folder / "order.inc");
+  EXPECT_EQ(fields_panelpas_lists(folder.path(), "order"),
+            (std::vector<std::string>{
+                "8-column data field at (11,4)", "8-column data field at (30,4)",
+                "8-column data field at (11,5)", "8-column data field at (30,5)",
+                "9-column data field at (30,6)", "5-column data field at (11,8)",
+                "6-column data field at (14,11)", "3-column data field at (27,11)",
+                "6-column data field at (14,12)", "4-column data field at (27,12)"}));
+  EXPECT_EQ(read_file(folder / "order.inc"), written);
+  pane.send({"C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
+}
+
 }  // namespace
