@@ -92,15 +92,16 @@ class document {
   void move_to(cell_position at);  // clamped to the screen
   void move(direction way);        // one cell, stopping at the edge
   void row_start();
-  void row_end();  // after the last character of the row
+  void row_end();  // after the last character or mark of the row, in either layer
   void first_row();
   void last_row();
   void next_line();  // the next row's column 1
 
-  // Editing. In the screen layer a change within a row or a rectangle acts
-  // on both layers, so the marks stay on their labels; in the fields layer
-  // it acts on the marks alone. Typing over a cell or blanking it sets the
-  // current layer's cell only.
+  // Editing. In the screen layer, insert and delete within a row and copy,
+  // cut, clear and paste of a rectangle act on both layers, so the marks
+  // stay on their labels; in the fields layer they act on the marks alone.
+  // Typing over a cell, blanking it, box and fill set the current layer's
+  // cells only.
   //
   // Insert and delete within a row leave a line piece that ends the row (a
   // box's side) where it is, and an insert that would push a character off
