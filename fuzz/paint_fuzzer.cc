@@ -279,7 +279,8 @@ void driver::act(action what) {
     case action::draw_single:
     case action::draw_double: {
       line_style style = what == action::draw_single ? line_style::single : line_style::double_line;
-      drawing_ = drawing_ == style ? line_style::none : style;
+      // From erasing, the key goes back to drawing in its style.
+      drawing_ = drawing_ == style && !erasing_ ? line_style::none : style;
       erasing_ = false;
       return;
     }

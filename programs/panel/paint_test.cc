@@ -1564,8 +1564,14 @@ TEST_F(paint, the_eraser_turns_a_tee_into_a_straight_line) {
   // The stroke is one step.
   pane.send({"C-z"});
   ASSERT_TRUE(pane.shows("┌───┬───┐\n│   │   │\n└───┴───┘\n")) << pane.screen();
-  pane.send({tmux_key(mode::edit, action::cancel), "Down"});
+  // F5 goes back from erasing to drawing, Esc stops both.
+  pane.send({"F5"});
+  ASSERT_TRUE(pane.shows("  single lines")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("erasing"), std::string::npos) << pane.screen();
+  pane.send({tmux_key(mode::edit, action::erase_lines), tmux_key(mode::edit, action::cancel),
+             "Down"});
   ASSERT_TRUE(pane.shows(at(5, 2))) << pane.screen();
+  EXPECT_EQ(pane.screen().find("single lines"), std::string::npos) << pane.screen();
   EXPECT_EQ(pane.screen().find("erasing"), std::string::npos) << pane.screen();
   pane.type(" ");
   ASSERT_TRUE(pane.shows(erased)) << pane.screen();

@@ -347,7 +347,8 @@ void painter::act(action what) {
     case action::draw_single:
     case action::draw_double: {
       line_style style = what == action::draw_single ? line_style::single : line_style::double_line;
-      state_.drawing = state_.drawing == style ? line_style::none : style;
+      // From erasing, the key goes back to drawing in its style.
+      state_.drawing = state_.drawing == style && !state_.erasing ? line_style::none : style;
       state_.erasing = false;
       return;
     }
