@@ -2,7 +2,8 @@
 // the editing and drawing steps, and the undo history. It knows nothing of
 // the terminal; a view draws it and a key table drives it.
 //
-// paint/ owns the painter: this document, the line pieces, the key table
+// paint/ owns the painter: this document, the steps it takes on one
+// layer's cells (cells.h), the line pieces, the key table
 // (keys.h: every key of every mode, and the texts made from it) and the
 // ncursesw view (view.h), the only code of the folder that knows a
 // terminal. The document uses layout/ and charset/; the folder never uses
