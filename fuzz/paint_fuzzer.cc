@@ -6,8 +6,9 @@
 // keep what always holds: a cursor on the screen, rows a layout file can
 // hold, a save that loads back as the same screen and entry grids, the
 // fields that the generators would find in the saved files, a revision that
-// changes exactly when the grids do, and a step that undo takes back and
-// redo makes again. At the end, undo all the way gives the drawing opened,
+// changes exactly when the grids do, and a step that undo takes back (to
+// the grids before it, or before the run of typing or the stroke it grew)
+// and redo makes again. At the end, undo all the way gives the drawing opened,
 // and redo all the way the newest one.
 #include <cstdint>
 #include <cstring>
@@ -112,6 +113,15 @@ class driver {
   void step(const input& in) {
     snapshot before(doc_);
     bool took_back = false;
+    // A key of any action but these ends a run that undo takes back as one
+    // step, and so does the mouse; a key bound to nothing does not.
+    std::optional<action> meant = meaning(mode::edit, in);
+    bool may_grow = in.what == input::kind::character || in.what == input::kind::none ||
+                    (in.what == input::kind::key &&
+                     (!meant || meant == action::up || meant == action::down ||
+                      meant == action::left || meant == action::right ||
+                      meant == action::backspace || meant == action::delete_here));
+    if (!may_grow) run_start_.reset();
     switch (in.what) {
       case input::kind::press:
         doc_.move_to(in.cell);
@@ -134,17 +144,19 @@ class driver {
         break;
     }
     check_document(before, took_back);
+    if (took_back) run_start_.reset();
   }
 
   void type(char32_t character) {
     int byte = cp437::byte_for(character);
     anchor_.reset();
     cell_position at = doc_.cursor();
-    bool typed = byte >= 0 && doc_.type(static_cast<unsigned char>(byte));
-    require_that(typed == (byte >= 0 && layout_can_hold(static_cast<unsigned char>(byte))),
+    typing outcome = byte < 0 ? typing::not_storable : doc_.type(static_cast<unsigned char>(byte));
+    require_that((outcome == typing::not_storable) ==
+                     !(byte >= 0 && layout_can_hold(static_cast<unsigned char>(byte))),
                  "type() refused a byte a file can hold, or took one it cannot",
                  [&] { return grid_text(doc_.screen()); });
-    if (!typed) return;
+    if (outcome != typing::typed) return;
     const layout_grid& grid = doc_.current_layer() == layer::screen ? doc_.screen() : doc_.marks();
     // Typed over or put in, the byte stands in the cursor's cell.
     require_that(document::cell(grid, at) == static_cast<char>(byte),
@@ -241,11 +253,17 @@ class driver {
   std::optional<cell_position> anchor_;
   clip clipboard_;
   line_style drawing_ = line_style::none;
+  bool erasing_ = false;
+  // The document before the run of typing or the stroke that goes on.
+  std::optional<snapshot> run_start_;
   unsigned char palette_choice_ = 1;
   bool quit_ = false;
 };
 
 void driver::act(action what) {
+  if (what != action::up && what != action::down && what != action::left &&
+      what != action::right && what != action::backspace && what != action::delete_here)
+    doc_.finish_step();
   switch (what) {
     case action::help:
       wait_for(mode::help, {action::close});
@@ -265,9 +283,14 @@ void driver::act(action what) {
     case action::draw_single:
     case action::draw_double: {
       line_style style = what == action::draw_single ? line_style::single : line_style::double_line;
-      drawing_ = drawing_ == style ? line_style::none : style;
+      // From erasing, the key goes back to drawing in its style.
+      drawing_ = drawing_ == style && !erasing_ ? line_style::none : style;
+      erasing_ = false;
       return;
     }
+    case action::erase_lines:
+      erasing_ = !erasing_;
+      return;
     case action::mark:
       if (anchor_)
         anchor_.reset();
@@ -299,6 +322,7 @@ void driver::act(action what) {
                       : what == action::down ? direction::down
                       : what == action::left ? direction::left
                                              : direction::right;
+      if (erasing_ && !anchor_) return doc_.erase_line(way);
       if (drawing_ != line_style::none && !anchor_) return doc_.draw(way, drawing_);
       return doc_.move(way);
     }
@@ -316,7 +340,7 @@ void driver::act(action what) {
       return doc_.backspace();
     case action::delete_here:
       if (!anchor_) return doc_.delete_here();
-      doc_.fill(*marked(), ' ');
+      doc_.clear(*marked());
       anchor_.reset();
       return;
     case action::insert_row:
@@ -349,9 +373,12 @@ void driver::act(action what) {
       if (!anchor_) return;
       rectangle area = *marked();
       clipboard_ = what == action::copy ? doc_.copy(area) : doc_.cut(area);
+      std::size_t cells =
+          static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
+      bool with_screen = doc_.current_layer() == layer::screen;
       require_that(clipboard_.width == area.width() && clipboard_.height == area.height() &&
-                       clipboard_.cells.size() == static_cast<std::size_t>(area.width()) *
-                                                      static_cast<std::size_t>(area.height()),
+                       clipboard_.marks.size() == cells &&
+                       clipboard_.screen.size() == (with_screen ? cells : 0),
                    "a clip of another size than its rectangle",
                    [&] { return grid_text(doc_.screen()); });
       doc_.move_to(area.first);
@@ -364,6 +391,7 @@ void driver::act(action what) {
     case action::cancel:
       anchor_.reset();
       drawing_ = line_style::none;
+      erasing_ = false;
       return;
     case action::choose:
     case action::close:
@@ -423,19 +451,25 @@ void driver::check_document(const snapshot& before, bool took_back) {
     require_that(saved_.same_grids(doc_), "not modified, yet other than saved",
                  [&] { return grid_text(doc_.screen()); });
   if (!changed || took_back) return;
-  // One step of the history: undo gives back the grids before it, redo the
-  // grids and cursor after it.
+  // One step of the history: undo gives back the grids before it, or before
+  // the run it grew, and redo the grids and cursor after it. Tried on a
+  // copy, as undo ends the run the document is growing.
   snapshot after(doc_);
-  require_that(doc_.undo(), "a change that undo cannot take back",
+  document tried = doc_;
+  require_that(tried.undo(), "a change that undo cannot take back",
                [&] { return grid_text(doc_.screen()); });
-  require_that(before.same_grids(doc_) && doc_.revision() == before.revision,
-               "undo does not give back the grids before the step",
+  bool new_step = before.same_grids(tried) && tried.revision() == before.revision;
+  bool grown = !new_step && run_start_ && run_start_->same_grids(tried) &&
+               tried.revision() == run_start_->revision;
+  require_that(new_step || grown, "undo does not give back the grids before the step",
                [&] { return grid_text(doc_.screen()); });
-  require_that(doc_.redo(), "an undone step that redo cannot make again",
+  require_that(tried.redo(), "an undone step that redo cannot make again",
                [&] { return grid_text(doc_.screen()); });
   require_that(
-      after.same_grids(doc_) && doc_.cursor() == after.cursor && doc_.revision() == after.revision,
+      after.same_grids(tried) && tried.cursor() == after.cursor &&
+          tried.revision() == after.revision,
       "redo does not give back the step", [&] { return grid_text(doc_.screen()); });
+  if (new_step) run_start_ = before;
 }
 
 void driver::check_history() {

@@ -5,76 +5,11 @@
 #include <string>
 
 #include "layout/load_layout.h"
+#include "paint/cells.h"
 
 namespace paint {
 
-namespace {
-
-constexpr char blank = ' ';
-
-bool inside(cell_position at) {
-  return at.column >= 1 && at.column <= screen_columns && at.row >= 1 && at.row <= screen_rows;
-}
-
-cell_position next_to(cell_position at, direction way) {
-  switch (way) {
-    case direction::up: return {at.column, at.row - 1};
-    case direction::right: return {at.column + 1, at.row};
-    case direction::down: return {at.column, at.row + 1};
-    case direction::left: return {at.column - 1, at.row};
-  }
-  return at;
-}
-
-std::string row_string(const layout_grid& grid, int row) {
-  return std::string(grid.row_text(row), grid.row_length(row));
-}
-
-// Stores `text` as the row, cut to 80 cells and without trailing blanks;
-// every cell after the end mark is zero, so rows compare as whole arrays.
-void store_row(layout_grid& grid, int row, std::string text) {
-  if (text.size() > screen_columns) text.resize(screen_columns);
-  std::size_t last = text.find_last_not_of(blank);
-  text.resize(last == std::string::npos ? 0 : last + 1);
-  char* cells = grid.row_text(row);
-  std::memset(cells, 0, screen_columns + 1);
-  std::memcpy(cells, text.data(), text.size());
-}
-
-void set_cell(layout_grid& grid, cell_position at, char byte) {
-  std::string text = row_string(grid, at.row);
-  if (static_cast<int>(text.size()) < at.column) text.resize(at.column, blank);
-  text[at.column - 1] = byte;
-  store_row(grid, at.row, std::move(text));
-}
-
-bool same_grid(const layout_grid& a, const layout_grid& b) {
-  return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
-}
-
-// The arms of the piece in a cell that meet an arm pointing back from the
-// neighbouring cell; none when the cell holds anything but a line piece.
-arms meeting_arms(const layout_grid& grid, cell_position at) {
-  std::optional<arms> shown = arms_of(static_cast<unsigned char>(document::cell(grid, at)));
-  arms kept;
-  if (!shown) return kept;
-  for (direction way : directions) {
-    cell_position neighbour = next_to(at, way);
-    if ((*shown)[way] == line_style::none || !inside(neighbour)) continue;
-    std::optional<arms> back = arms_of(static_cast<unsigned char>(document::cell(grid, neighbour)));
-    if (back && (*back)[opposite(way)] != line_style::none) kept[way] = (*shown)[way];
-  }
-  return kept;
-}
-
-void add_arm(layout_grid& grid, cell_position at, direction way, line_style style) {
-  arms wanted = meeting_arms(grid, at);
-  wanted[way] = style;
-  if (std::optional<unsigned char> piece = piece_for(wanted, style))
-    set_cell(grid, at, static_cast<char>(*piece));
-}
-
-}  // namespace
+using namespace cells;
 
 rectangle rectangle::spanning(cell_position a, cell_position b) {
   return {{std::min(a.column, b.column), std::min(a.row, b.row)},
@@ -120,69 +55,100 @@ std::vector<data_field> document::fields() const {
 
 void document::move_to(cell_position at) {
   now_.cursor = {std::clamp(at.column, 1, screen_columns), std::clamp(at.row, 1, screen_rows)};
+  finish_step();
 }
 
 void document::move(direction way) { move_to(next_to(now_.cursor, way)); }
-void document::row_start() { now_.cursor.column = 1; }
-void document::first_row() { now_.cursor.row = 1; }
-void document::last_row() { now_.cursor.row = screen_rows; }
+void document::row_start() { move_to({1, now_.cursor.row}); }
+void document::first_row() { move_to({now_.cursor.column, 1}); }
+void document::last_row() { move_to({now_.cursor.column, screen_rows}); }
 void document::next_line() { move_to({1, now_.cursor.row + 1}); }
 
 void document::row_end() {
   int row = now_.cursor.row;
-  int length = now_.screen.row_length(row);
-  if (layer_ == layer::fields) length = std::max(length, now_.marks.row_length(row));
-  move_to({length + 1, row});
+  // The row's fields are a part of it in either layer, as edits move them
+  // with the row.
+  move_to({std::max(now_.screen.row_length(row), now_.marks.row_length(row)) + 1, row});
+}
+
+void document::finish_step() {
+  growing_.reset();
+  row_filled_ = false;
+}
+
+std::vector<layout_grid*> document::edited_layers() {
+  if (layer_ == layer::fields) return {&now_.marks};
+  return {&now_.screen, &now_.marks};
 }
 
 template <typename step>
-void document::edit(step change) {
+void document::edit(step change, std::optional<growing_step> grows) {
   state before = now_;
+  bool joins = grows && growing_ && growing_->what == grows->what && growing_->way == grows->way &&
+               growing_->style == grows->style && growing_->cursor == now_.cursor;
   change();
-  if (same_grid(before.screen, now_.screen) && same_grid(before.marks, now_.marks)) return;
+  if (same_grid(before.screen, now_.screen) && same_grid(before.marks, now_.marks)) {
+    // A stroke over a line already there changes nothing, yet goes on.
+    if (joins) growing_->cursor = now_.cursor;
+    else if (grows) growing_.reset();
+    return;
+  }
+  if (grows) grows->cursor = now_.cursor;
   now_.revision = ++last_revision_;
-  undo_.push_back(std::move(before));
+  if (!joins) undo_.push_back(std::move(before));
   redo_.clear();
+  growing_ = grows;
+  row_filled_ = false;
 }
 
-bool document::type(unsigned char byte) {
-  if (!layout_can_hold(byte)) return false;
+typing document::type(unsigned char byte) {
+  if (!layout_can_hold(byte)) return typing::not_storable;
+  cell_position at = now_.cursor;
+  if (row_filled_ && at.column == screen_columns) return typing::row_full;
+  typing result = typing::typed;
   edit([&] {
-    cell_position at = now_.cursor;
-    std::string text = row_string(grid(), at.row);
-    if (static_cast<int>(text.size()) < at.column - 1) text.resize(at.column - 1, blank);
     if (insert_) {
-      text.insert(text.begin() + (at.column - 1), static_cast<char>(byte));
-    } else if (static_cast<int>(text.size()) < at.column) {
-      text.push_back(static_cast<char>(byte));
+      int end = shift_end(grid(), at.row, at.column);
+      std::vector<layout_grid*> layers = edited_layers();
+      for (layout_grid* g : layers) {
+        if (!room_before(*g, at.row, end)) {
+          result = end > screen_columns ? typing::no_room : typing::no_room_inside;
+          return;
+        }
+      }
+      for (layout_grid* g : layers)
+        insert_at(*g, at.row, at.column, end, g == &grid() ? static_cast<char>(byte) : blank);
+    } else if (byte == blank) {
+      blank_cell(grid(), at);
     } else {
-      text[at.column - 1] = static_cast<char>(byte);
+      set_cell(grid(), at, static_cast<char>(byte));
     }
-    store_row(grid(), at.row, std::move(text));
-    move(direction::right);
-  });
-  return true;
+    now_.cursor.column = std::min(at.column + 1, screen_columns);
+  }, growing_step{growing_step::kind::typing});
+  if (result != typing::typed) return result;
+  // Typing over what is there already changes nothing, yet is typed.
+  row_filled_ = at.column == screen_columns;
+  return result;
 }
 
 void document::remove_here() {
   cell_position at = now_.cursor;
-  if (!insert_) return set_cell(grid(), at, blank);
-  // In insert mode the rest of the row closes up.
-  std::string text = row_string(grid(), at.row);
-  if (static_cast<int>(text.size()) >= at.column) text.erase(at.column - 1, 1);
-  store_row(grid(), at.row, std::move(text));
+  if (!insert_) return blank_cell(grid(), at);
+  // In insert mode the rest of the row closes up, up to a line that ends it.
+  int end = shift_end(grid(), at.row, at.column);
+  for (layout_grid* g : edited_layers()) delete_at(*g, at.row, at.column, end);
 }
 
 void document::backspace() {
   if (now_.cursor.column == 1) return;
   edit([&] {
-    move(direction::left);
+    --now_.cursor.column;
     remove_here();
-  });
+  }, growing_step{growing_step::kind::removing});
 }
 
 void document::delete_here() {
-  edit([&] { remove_here(); });
+  edit([&] { remove_here(); }, growing_step{growing_step::kind::removing});
 }
 
 void document::insert_row() {
@@ -214,8 +180,24 @@ void document::draw_step(direction way, line_style style) {
 }
 
 void document::draw(direction way, line_style style) {
-  edit([&] { draw_step(way, style); });
   // At the edge nothing is drawn, and the cursor stays.
+  edit([&] { draw_step(way, style); },
+       growing_step{growing_step::kind::stroke, way, style});
+}
+
+void document::erase_line(direction way) {
+  cell_position from = now_.cursor;
+  cell_position to = next_to(from, way);
+  if (!inside(to)) return;
+  edit([&] {
+    // Both cells are worked out before either changes, as each one's line
+    // ends where the other's arms meet it.
+    std::optional<char> left = without_arm(grid(), from, way, true);
+    std::optional<char> entered = without_arm(grid(), to, opposite(way), true);
+    if (left) set_cell(grid(), from, *left);
+    if (entered) set_cell(grid(), to, *entered);
+    now_.cursor = to;
+  }, growing_step{growing_step::kind::erasing, way});
 }
 
 void document::box(rectangle area, line_style style) {
@@ -237,40 +219,59 @@ void document::fill(rectangle area, unsigned char byte) {
   if (!layout_can_hold(byte)) return;
   edit([&] {
     for (int row = area.first.row; row <= area.last.row; ++row) {
-      for (int column = area.first.column; column <= area.last.column; ++column)
-        set_cell(grid(), {column, row}, static_cast<char>(byte));
+      for (int column = area.first.column; column <= area.last.column; ++column) {
+        if (byte == blank) blank_cell(grid(), {column, row});
+        else set_cell(grid(), {column, row}, static_cast<char>(byte));
+      }
     }
   });
 }
 
 clip document::copy(rectangle area) const {
-  const layout_grid& from = layer_ == layer::screen ? now_.screen : now_.marks;
-  clip block{area.width(), area.height(), {}};
+  clip block{area.width(), area.height(), {}, {}};
   for (int row = area.first.row; row <= area.last.row; ++row) {
-    for (int column = area.first.column; column <= area.last.column; ++column)
-      block.cells.push_back(cell(from, {column, row}));
+    for (int column = area.first.column; column <= area.last.column; ++column) {
+      if (layer_ == layer::screen) block.screen.push_back(cell(now_.screen, {column, row}));
+      block.marks.push_back(cell(now_.marks, {column, row}));
+    }
   }
   return block;
 }
 
+void document::clear(rectangle area) {
+  edit([&] {
+    for (layout_grid* g : edited_layers()) {
+      for (int row = area.first.row; row <= area.last.row; ++row) {
+        for (int column = area.first.column; column <= area.last.column; ++column)
+          blank_cell(*g, {column, row});
+      }
+    }
+  });
+}
+
 clip document::cut(rectangle area) {
   clip block = copy(area);
-  fill(area, blank);
+  clear(area);
   return block;
 }
 
 void document::paste(const clip& block) {
   edit([&] {
-    for (int y = 0; y < block.height; ++y) {
-      for (int x = 0; x < block.width; ++x) {
-        cell_position at{now_.cursor.column + x, now_.cursor.row + y};
-        if (inside(at)) set_cell(grid(), at, block.cells[y * block.width + x]);
+    for (layout_grid* g : edited_layers()) {
+      const std::vector<char>& from = g == &now_.screen ? block.screen : block.marks;
+      if (from.empty()) continue;  // a clip of marks alone leaves the screen text
+      for (int y = 0; y < block.height; ++y) {
+        for (int x = 0; x < block.width; ++x) {
+          cell_position at{now_.cursor.column + x, now_.cursor.row + y};
+          if (inside(at)) set_cell(*g, at, from[y * block.width + x]);
+        }
       }
     }
   });
 }
 
 bool document::undo() {
+  finish_step();
   if (undo_.empty()) return false;
   redo_.push_back(std::move(now_));
   now_ = std::move(undo_.back());
@@ -279,6 +280,7 @@ bool document::undo() {
 }
 
 bool document::redo() {
+  finish_step();
   if (redo_.empty()) return false;
   state after = std::move(redo_.back());
   redo_.pop_back();

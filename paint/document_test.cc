@@ -155,7 +155,7 @@ TEST(saving, every_storable_byte_survives_and_the_rest_are_refused) {
   for (int byte = 0; byte < 256; ++byte) {
     if (stored % screen_columns == 0) doc.move_to({1, stored / screen_columns + 1});
     bool storable = byte != 0 && byte != '\n' && byte != '\t' && byte != '\r' && byte != 0x1a;
-    EXPECT_EQ(doc.type(static_cast<unsigned char>(byte)), storable) << byte;
+    EXPECT_EQ(doc.type(static_cast<unsigned char>(byte)) == typing::typed, storable) << byte;
     stored += storable;
   }
   ASSERT_EQ(stored, 251);
@@ -263,7 +263,8 @@ TEST(undo, back_to_the_start_gives_the_opened_grids_and_redo_goes_forward_again)
   EXPECT_TRUE(doc.modified());
   int steps = 0;
   while (doc.undo()) ++steps;
-  EXPECT_EQ(steps, 15);
+  // Each leg of the drawn path is one stroke: four, then five other steps.
+  EXPECT_EQ(steps, 9);
   EXPECT_FALSE(doc.modified());
   expect_same_rows(doc.screen(), opened.screen(), "screen");
   expect_same_rows(doc.marks(), opened.marks(), "marks");

@@ -47,8 +47,9 @@ enum class mode : unsigned char {
 };
 
 enum class action : unsigned char {
-  help, save, save_as, palette, switch_layer, draw_single, draw_double, mark, check, generate, quit,
-  undo, redo, toggle_insert, up, down, left, right, row_start, row_end, first_row, last_row,
+  help, save, save_as, palette, switch_layer, draw_single, draw_double, erase_lines, mark, check,
+  generate, quit, undo, redo, toggle_insert, up, down, left, right, row_start, row_end, first_row,
+  last_row,
   next_line, backspace, delete_here, insert_row, delete_row, box_single, box_double, fill,
   copy, cut, paste, cancel, choose, close, yes, no, overwrite, reload,
   last = reload,  // stays the last one

@@ -106,6 +106,8 @@ TEST(key_table, gives_the_hints_the_painter_shows) {
   for (const auto& c : cases)
     EXPECT_EQ(::paint::key_hint(c.in, c.separator, c.short_names), c.hint);
   EXPECT_LE(::paint::key_hint(mode::edit, "  ", true).size(), 80u);
+  // F1 shows each key on one line of the 80 columns.
+  for (const std::string& line : ::paint::key_help_lines()) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_EQ(::paint::keys_for(mode::edit, action::save), "Ctrl-S or F2");
   EXPECT_EQ(::paint::keys_for(mode::edit, action::yes), "");
 }

@@ -68,7 +68,7 @@ std::string status_line(const document& doc, bool marking, const status& state) 
   if (state.findings) {
     line += "  " + std::to_string(*state.findings) + (*state.findings == 1 ? " finding" : " findings");
   }
-  line += drawing_name(state.drawing);
+  line += state.erasing ? "  erasing lines" : drawing_name(state.drawing);
   if (marking) line += "  marking";
   if (!state.encoding.empty()) line += "  " + state.encoding;
   if (state.new_file && doc.modified()) line += "  new file";
@@ -182,6 +182,8 @@ void terminal_view::show(const document& doc, const std::optional<rectangle>& ma
   curs_set(1);
   refresh();
 }
+
+void terminal_view::bell() { beep(); }
 
 void terminal_view::show_help(const std::vector<std::string>& lines, int first) {
   erase();

@@ -16,6 +16,7 @@ namespace paint {
 struct status {
   std::string name;  // NAME, as the files are named
   line_style drawing = line_style::none;
+  bool erasing = false;         // the arrows take lines away
   std::optional<int> findings;  // none until counted
   std::string encoding;         // how the files are saved: "UTF-8", "CP437"
   bool new_file = false;        // the screen file is not there yet: "new file", not "saved"
@@ -67,6 +68,9 @@ class terminal_view {
   void show_help(const std::vector<std::string>& lines, int first);
   void show_palette(unsigned char selected);
   void show_list(const std::string& title, const std::vector<std::string>& lines, int selected);
+
+  // Rings the terminal's bell, for a change that was refused.
+  void bell();
 
   // Waits a tenth of a second at most for a key, a character, a mouse button
   // or a resize; kind::none when nothing came.

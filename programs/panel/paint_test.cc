@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -105,6 +106,11 @@ class painter_pane {
   // Whether the terminal is on the alternate screen and reports the mouse,
   // as tmux keeps them for the pane: "1 1" while the painter has it.
   std::string terminal_state() const { return tmux_terminal_state(pane_); }
+  // Whether the painter rang the terminal's bell since the pane started.
+  bool bell_rung() const {
+    return pane_.tmux({"display-message", "-p", "-t", "test", "#{window_bell_flag}"}).output ==
+           "1\n";
+  }
 
  private:
   static constexpr std::chrono::seconds ten_seconds{10};
@@ -444,8 +450,10 @@ TEST_F(paint, undo_back_to_the_start_gives_the_opened_grids) {
   pane.send({"Down", "Down", "Down", "Home", "Right", "Right", "Right", "IC"});
   ASSERT_TRUE(pane.shows(at(4, 4) + "   screen  insert     saved")) << pane.screen();
   pane.type("xyz");
-  // Insert moves the rest of the row right, the box's side too.
+  // Insert moves the rest of the row right, up to the box's side, which stays.
   ASSERT_TRUE(pane.shows("  ║xyz  Customer no. :")) << pane.screen();
+  ASSERT_TRUE(pane.shows("  ║xyz  Customer no. :                        Date :                         ║\n"))
+      << pane.screen();
   pane.send({"IC", "End"});
   pane.type("xyz");
   pane.send(keys{"F5"} + repeat("Down", 3) + repeat("Left", 5) + keys{"F5", "C-n", "F4"});
@@ -1722,6 +1730,258 @@ TEST_F(paint, form_scr_and_form_ent_are_opened_and_saved_as_themselves) {
   for (const char* stray : {"FORM.SCR.scr", "FORM.SCR.ent", "FORM.ENT.scr", "FORM.ENT.ent", "FORM.scr",
                             "FORM.ent"})
     EXPECT_FALSE(fs::exists(folder / stray)) << stray;
+}
+
+// The data fields that panelpas lists for NAME in `place`, as its output
+// says them: "8-column data field at (7,10)", one a line.
+std::vector<std::string> fields_panelpas_lists(const fs::path& place, const std::string& name) {
+  run_options options;
+  options.directory = place;
+  EXPECT_EQ(run_program(PANELPAS_PATH, {name}, options).exit_status, 0);
+  std::string pascal = read_file(place / (name + ".inc"));
+  std::vector<std::string> fields;
+  for (std::size_t at = 0; (at = pascal.find("-column data field at (", at)) != std::string::npos;) {
+    std::size_t start = pascal.rfind("{  ", at) + 3;
+    std::size_t end = pascal.find(")", at) + 1;
+    fields.push_back(pascal.substr(start, end - start));
+    at = end;
+  }
+  return fields;
+}
+
+// A block of labels marked as the painter marks one (F7, End, Down), cut
+// and pasted further down: the fields go with their labels, replace the
+// field they land on, and panelpas lists them where they are now.
+TEST_F(paint, a_block_moved_with_its_labels_takes_their_fields_to_where_they_now_are) {
+  write_file(folder / "move.scr", "Name:\r\nCity:\r\n" + std::string(17, '\n') + "Code:\r\n");
+  write_file(folder / "move.ent", "Name: ________\r\nCity: ______\r\n" + std::string(8, '\n') +
+                                      "        99\r\n" + std::string(8, '\n') + "Code: 999\r\n");
+  EXPECT_EQ(fields_panelpas_lists(folder.path(), "move"),
+            (std::vector<std::string>{"8-column data field at (7,1)", "6-column data field at (7,2)",
+                                      "2-column data field at (9,11)",
+                                      "3-column data field at (7,20)"}));
+  painter_pane pane(folder.path(), "move");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  std::string screen_layer = pane.screen();
+  pane.send({"F4"});
+  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+  std::string fields_layer = pane.screen();
+  ASSERT_EQ(row_of(fields_layer, 0), "Name: ________");
+  pane.send({"F4", "F7", "End", "Down"});
+  // End goes past the row's marks too.
+  ASSERT_TRUE(pane.shows(at(15, 2))) << pane.screen();
+  pane.send(keys{"C-x"} + repeat("Down", 9) + keys{"C-v"});
+  ASSERT_TRUE(pane.shows(at(1, 10) + "  screen  overwrite  modified")) << pane.screen();
+  std::string moved = pane.screen();
+  pane.send({"F4"});
+  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+  std::string moved_fields = pane.screen();
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(row_of(moved, row + 9), row_of(screen_layer, row)) << moved;
+    EXPECT_EQ(row_of(moved_fields, row + 9), row_of(fields_layer, row)) << moved_fields;
+    EXPECT_EQ(row_of(moved, row), "") << moved;
+    EXPECT_EQ(row_of(moved_fields, row), "") << moved_fields;
+  }
+  EXPECT_EQ(row_of(moved_fields, 19), "Code: 999");
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved move.scr and move.ent.")) << pane.screen();
+  std::string empty_rows;
+  for (int i = 0; i < 8; ++i) empty_rows += "\r\n";
+  EXPECT_EQ(read_file(folder / "move.scr"),
+            "\r\n" + empty_rows + "Name:\r\nCity:\r\n" + empty_rows + "Code:\r\n");
+  EXPECT_EQ(fields_panelpas_lists(folder.path(), "move"),
+            (std::vector<std::string>{"8-column data field at (7,10)",
+                                      "6-column data field at (7,11)",
+                                      "3-column data field at (7,20)"}));
+  pane.send({"C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
+}
+
+// Insert keeps a box's side where it is, refuses with the bell to push a
+// character off column 80 or into that side, and typing stops at column 80.
+TEST_F(paint, insert_at_a_full_row_is_refused_and_column_80_is_the_last) {
+  const std::string side = "║";
+  const std::vector<std::string> rows = {"║ Name:" + std::string(72, ' ') + side,
+                                         side + std::string(78, 'x') + side,
+                                         std::string(80, 'y')};
+  write_file(folder / "full.scr", dos_file(rows));
+  painter_pane pane(folder.path(), "full");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.send({"IC", "Right", "Right"});
+  pane.type("ab");
+  ASSERT_TRUE(pane.shows("║ abName:" + std::string(70, ' ') + side + "\n")) << pane.screen();
+  pane.send({"BSpace", "BSpace"});
+  ASSERT_TRUE(pane.shows(rows[0] + "\n" + rows[1])) << pane.screen();
+  EXPECT_FALSE(pane.bell_rung());
+  pane.send({"Down"});
+  pane.type("z");
+  ASSERT_TRUE(pane.shows("Not inserted: row 2 would push a character into the line at its end."))
+      << pane.screen();
+  EXPECT_TRUE(wait_until([&] { return pane.bell_rung(); }));
+  pane.send({"Down"});
+  pane.type("z");
+  ASSERT_TRUE(pane.shows("Not inserted: row 3 would lose a character off column 80."))
+      << pane.screen();
+  // Overwriting, the cursor stays on column 80, and the next character
+  // there is refused.
+  pane.send(keys{"IC", "Down"} + repeat("Right", 76));
+  pane.type("abc");
+  ASSERT_TRUE(pane.shows("Row 4 is full: column 80 is its last cell.")) << pane.screen();
+  EXPECT_TRUE(pane.shows(at(80, 4))) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved full.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "full.scr"), dos_file(rows) + std::string(78, ' ') + "ab\r\n");
+  pane.send({"C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
+}
+
+// A typed word, a line stroke and a paste: one Ctrl-Z takes back each, and
+// one Ctrl-Y makes each again.
+TEST_F(paint, one_undo_takes_back_a_typed_word_a_line_stroke_and_a_paste) {
+  painter_pane pane(folder.path(), "steps");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.type("Hello");
+  pane.send(keys{"Enter", "F5"} + repeat("Right", 6) + keys{"F5", "Home", "Up", "F7"} +
+            repeat("Right", 4) + keys{"Down", "C-c", "Down", "Down", "Down", "C-v"});
+  const std::string word = "Hello\n", stroke = "───────\n", pasted = "Hello\n─────\n";
+  ASSERT_TRUE(pane.shows(word + stroke + "\n" + pasted)) << pane.screen();
+  std::string done = pane.screen();
+  pane.send({"C-z"});
+  ASSERT_TRUE(pane.shows(word + stroke + "\n\n\n")) << pane.screen();
+  pane.send({"C-z"});
+  ASSERT_TRUE(pane.shows(word + "\n\n")) << pane.screen();
+  pane.send({"C-z"});
+  // Back where it began: a drawing not yet saved anywhere.
+  ASSERT_TRUE(pane.shows(at(1, 1) + "   screen  overwrite  new file")) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0), "");
+  pane.send({"C-z"});
+  ASSERT_TRUE(pane.shows("Nothing to undo.")) << pane.screen();
+  pane.send({"C-y", "C-y", "C-y"});
+  ASSERT_TRUE(pane.shows(word + stroke + "\n" + pasted)) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 4), row_of(done, 4));
+  pane.send({"C-y"});
+  ASSERT_TRUE(pane.shows("Nothing to redo.")) << pane.screen();
+}
+
+// In line mode the eraser takes a tee's arm away and leaves a straight
+// line; blanks typed over a line that joins a box leave no tee either.
+TEST_F(paint, the_eraser_turns_a_tee_into_a_straight_line) {
+  using ::paint::action;
+  using ::paint::mode;
+  write_file(folder / "tee.scr", dos_file({"┌───┬───┐", "│   │   │", "└───┴───┘"}));
+  const std::string erased = "┌───────┐\n│       │\n└───────┘\n";
+  painter_pane pane(folder.path(), "tee");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.send(keys{"Right", "Right", "Right", "Right", "F5", tmux_key(mode::edit, action::erase_lines)});
+  ASSERT_TRUE(pane.shows("  erasing lines")) << pane.screen();
+  pane.send({"Down"});
+  ASSERT_TRUE(pane.shows("┌───────┐\n│   │   │\n└───┴───┘\n")) << pane.screen();
+  pane.send({"Down"});
+  ASSERT_TRUE(pane.shows(erased)) << pane.screen();
+  // The stroke is one step.
+  pane.send({"C-z"});
+  ASSERT_TRUE(pane.shows("┌───┬───┐\n│   │   │\n└───┴───┘\n")) << pane.screen();
+  // F5 goes back from erasing to drawing, Esc stops both.
+  pane.send({"F5"});
+  ASSERT_TRUE(pane.shows("  single lines")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("erasing"), std::string::npos) << pane.screen();
+  pane.send({tmux_key(mode::edit, action::erase_lines), tmux_key(mode::edit, action::cancel),
+             "Down"});
+  ASSERT_TRUE(pane.shows(at(5, 2))) << pane.screen();
+  EXPECT_EQ(pane.screen().find("single lines"), std::string::npos) << pane.screen();
+  EXPECT_EQ(pane.screen().find("erasing"), std::string::npos) << pane.screen();
+  pane.type(" ");
+  ASSERT_TRUE(pane.shows(erased)) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved tee.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "tee.scr"), dos_file({"┌───────┐", "│       │", "└───────┘"}));
+}
+
+// The README's painter section names every key of the painting mode, as
+// the key table names it, so a key added to the table is described there.
+TEST(paint_readme, names_every_key_of_the_key_table) {
+  std::string readme = read_file(examples / ".." / "README.md");
+  std::size_t start = readme.find("## Draw in the terminal: `panel paint`");
+  ASSERT_NE(start, std::string::npos);
+  std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
+  auto named = [&](const std::string& name) {
+    // As a word: F1 is not named by F10, nor Up by Update.
+    auto part_of_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    for (std::size_t at = 0; (at = section.find(name, at)) != std::string::npos; ++at) {
+      bool starts = at == 0 || !part_of_word(section[at - 1]);
+      std::size_t end = at + name.size();
+      if (starts && (end == section.size() || !part_of_word(section[end]))) return true;
+    }
+    return false;
+  };
+  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
+    if (binding.in != ::paint::mode::edit) continue;
+    std::string name = ::paint::key_name(binding.stroke);
+    EXPECT_TRUE(named(name)) << name << ": " << ::paint::key_description(binding);
+  }
+}
+
+// A form as a power user draws one (a double outer box, a divider joined
+// with tees, an inner single box, shading and ten fields) rearranged by
+// moving blocks with their fields: the fields layer shows the moved block
+// as it was, and F9 and panelpas list each field where it now is.
+TEST_F(paint, a_form_rearranged_by_moving_blocks_lists_its_fields_where_they_now_are) {
+  std::vector<std::string> screen = {
+      "╔══════════════════════════════════════╗", "║ ░░ ORDER ░░                          ║",
+      "╟──────────────────┬───────────────────╢", "║ Name  :          │ Phone :           ║",
+      "║ City  :          │ Fax   :           ║", "║ Zip   :          │ Mail  :           ║",
+      "╟──────────────────┴───────────────────╢", "║  ┌────────────────────────────────┐  ║",
+      "║  │ Item  :        Qty :           │  ║", "║  │ Price :        Tax :           │  ║",
+      "║  └────────────────────────────────┘  ║", "║                                      ║",
+      "║                                      ║", "╚══════════════════════════════════════╝"};
+  std::vector<std::string> entry = screen;
+  entry[3] = "║ Name  : ________ │ Phone : 99999999  ║";
+  entry[4] = "║ City  : ________ │ Fax   : 99999999  ║";
+  entry[5] = "║ Zip   : 99999    │ Mail  : _________ ║";
+  entry[8] = "║  │ Item  : ______ Qty : 999       │  ║";
+  entry[9] = "║  │ Price : 999.99 Tax : 99.9      │  ║";
+  write_file(folder / "order.scr", dos_file(screen));
+  write_file(folder / "order.ent", dos_file(entry));
+  ASSERT_EQ(fields_panelpas_lists(folder.path(), "order").size(), 10u);
+  painter_pane pane(folder.path(), "order");
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  std::string screen_layer = pane.screen();
+  pane.send({"F4"});
+  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+  std::string fields_layer = pane.screen();
+  // The inner box with its fields, two rows down.
+  pane.send(keys{"F4"} + repeat("Down", 7) + repeat("Right", 3) + keys{"F7"} +
+            repeat("Right", 33) + repeat("Down", 3) + keys{"C-x", "Down", "Down", "C-v"});
+  ASSERT_TRUE(pane.shows(at(4, 10) + "  screen  overwrite  modified")) << pane.screen();
+  std::string moved = pane.screen();
+  pane.send({"F4"});
+  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+  std::string moved_fields = pane.screen();
+  for (int row = 7; row <= 10; ++row) {
+    EXPECT_EQ(row_of(moved, row + 2), row_of(screen_layer, row)) << moved;
+    EXPECT_EQ(row_of(moved_fields, row + 2), row_of(fields_layer, row)) << moved_fields;
+  }
+  EXPECT_EQ(row_of(moved, 7), screen[11]);
+  // Zip and its field into the room above, in the screen layer again.
+  pane.send(keys{"F4"} + repeat("Up", 4) + keys{"Left", "F7"} + repeat("Right", 12) +
+            keys{"C-x", "Down", "Down", "C-v"});
+  ASSERT_TRUE(pane.shows(at(3, 8) + "   screen  overwrite  modified")) << pane.screen();
+  EXPECT_TRUE(pane.shows("║ Zip   :" + std::string(30, ' ') + "║\n" + screen[11] + "\n║  ┌─"))
+      << pane.screen();
+  pane.send({"F9"});
+  ASSERT_TRUE(pane.shows("Saved order.scr and order.ent. Wrote order.inc and order.h."))
+      << pane.screen();
+  std::string written = read_file(folder / "order.inc");
+  EXPECT_EQ(fields_panelpas_lists(folder.path(), "order"),
+            (std::vector<std::string>{
+                "8-column data field at (11,4)", "8-column data field at (30,4)",
+                "8-column data field at (11,5)", "8-column data field at (30,5)",
+                "9-column data field at (30,6)", "5-column data field at (11,8)",
+                "6-column data field at (14,11)", "3-column data field at (27,11)",
+                "6-column data field at (14,12)", "4-column data field at (27,12)"}));
+  EXPECT_EQ(read_file(folder / "order.inc"), written);
+  pane.send({"C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
 }
 
 }  // namespace

@@ -366,7 +366,9 @@ bool painter::need_rectangle() {
 }
 
 void painter::arrow(direction way) {
-  if (state_.drawing != line_style::none && !anchor_) {
+  if (state_.erasing && !anchor_) {
+    doc_.erase_line(way);
+  } else if (state_.drawing != line_style::none && !anchor_) {
     doc_.draw(way, state_.drawing);
   } else {
     doc_.move(way);
@@ -376,12 +378,38 @@ void painter::arrow(direction way) {
 void painter::type(char32_t character) {
   int byte = cp437::byte_for(character);
   anchor_.reset();
-  if (byte < 0 || !doc_.type(static_cast<unsigned char>(byte)))
-    state_.message = "That character is not in code page 437; " +
-                     keys_for(mode::edit, action::palette) + " shows the ones there are.";
+  place(byte < 0 ? typing::not_storable : doc_.type(static_cast<unsigned char>(byte)));
+}
+
+void painter::place(typing outcome) {
+  int row = doc_.cursor().row;
+  switch (outcome) {
+    case typing::typed: return;
+    case typing::not_storable:
+      state_.message = "That character is not in code page 437; " +
+                       keys_for(mode::edit, action::palette) + " shows the ones there are.";
+      return;
+    case typing::row_full:
+      state_.message = "Row " + std::to_string(row) + " is full: column 80 is its last cell.";
+      break;
+    case typing::no_room:
+      state_.message = "Not inserted: row " + std::to_string(row) +
+                       " would lose a character off column 80.";
+      break;
+    case typing::no_room_inside:
+      state_.message = "Not inserted: row " + std::to_string(row) +
+                       " would push a character into the line at its end.";
+      break;
+  }
+  view_.bell();
 }
 
 void painter::act(action what) {
+  // Only the arrows, Backspace and Delete go on with a run of changes (a
+  // typed word, a line stroke) that undo takes back as one.
+  if (what != action::up && what != action::down && what != action::left &&
+      what != action::right && what != action::backspace && what != action::delete_here)
+    doc_.finish_step();
   switch (what) {
     case action::help: return show_keys();
     case action::save:
@@ -389,7 +417,7 @@ void painter::act(action what) {
       return;
     case action::save_as: return save_as();
     case action::palette:
-      if (std::optional<unsigned char> byte = choose_glyph()) doc_.type(*byte);
+      if (std::optional<unsigned char> byte = choose_glyph()) place(doc_.type(*byte));
       return;
     case action::switch_layer:
       doc_.set_layer(doc_.current_layer() == layer::screen ? layer::fields : layer::screen);
@@ -397,9 +425,14 @@ void painter::act(action what) {
     case action::draw_single:
     case action::draw_double: {
       line_style style = what == action::draw_single ? line_style::single : line_style::double_line;
-      state_.drawing = state_.drawing == style ? line_style::none : style;
+      // From erasing, the key goes back to drawing in its style.
+      state_.drawing = state_.drawing == style && !state_.erasing ? line_style::none : style;
+      state_.erasing = false;
       return;
     }
+    case action::erase_lines:
+      state_.erasing = !state_.erasing;
+      return;
     case action::mark:
       if (anchor_) anchor_.reset(); else anchor_ = doc_.cursor();
       return;
@@ -427,7 +460,7 @@ void painter::act(action what) {
     case action::backspace: return doc_.backspace();
     case action::delete_here:
       if (!anchor_) return doc_.delete_here();
-      doc_.fill(*marked(), ' ');
+      doc_.clear(*marked());
       anchor_.reset();
       return;
     case action::insert_row: return doc_.insert_row();
@@ -468,6 +501,7 @@ void painter::act(action what) {
     case action::cancel:
       anchor_.reset();
       state_.drawing = line_style::none;
+      state_.erasing = false;
       return;
     case action::choose:
     case action::close:

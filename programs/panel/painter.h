@@ -82,6 +82,8 @@ class painter {
   void arrow(paint::direction way);
   bool need_rectangle();
   void type(char32_t character);
+  // Says why a character was not placed, with the bell where it was refused.
+  void place(paint::typing outcome);
 
   painted_files& files_;
   screen_settings screen_;  // its files change with Save As
