@@ -50,7 +50,8 @@ enum class action : unsigned char {
   undo, redo, toggle_insert, up, down, left, right, row_start, row_end, first_row, last_row,
   next_line, backspace, delete_here, insert_row, delete_row, box_single, box_double, fill,
   copy, cut, paste, cancel, choose, close, yes, no, overwrite, reload,
-  last = reload,  // stays the last one
+  finding_marks,
+  last = finding_marks,  // stays the last one
 };
 
 struct key_binding {

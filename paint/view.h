@@ -20,13 +20,18 @@ struct status {
   std::string encoding;         // how the files are saved: "UTF-8", "CP437"
   bool new_file = false;        // the screen file is not there yet
   std::string message;          // the last result, or a question
+  // The cells that panel check findings are about, marked on the grid;
+  // empty while the marks are off.
+  std::vector<cell_position> finding_cells;
 };
 
 struct input {
-  enum class kind { none, key, character, press, release, resize };
+  // kind::text is characters that came together, as a paste sends them.
+  enum class kind { none, key, character, text, press, release, resize };
   kind what = kind::none;
   key pressed = key::other;  // kind::key: which key
-  char32_t character = 0;    // kind::character: what was typed
+  char32_t character = 0;    // kind::character: what was typed; a tab is '\t'
+  std::u32string text;       // kind::text: what came, tabs included
   cell_position cell;        // kind::press and kind::release: the mouse's cell
 
   // The key or the character, as the key table reads them; none for the rest.
@@ -37,9 +42,35 @@ struct input {
   }
 };
 
-// The terminal's size that the painter needs: 25 rows and two status lines.
-inline constexpr int view_rows = screen_rows + 2;
-inline constexpr int view_columns = screen_columns;
+// The smallest terminal the painter works in: 24 rows show all but one or
+// two rows of the screen, and the status line.
+inline constexpr int smallest_rows = 24;
+inline constexpr int smallest_columns = screen_columns;
+
+// Where the view puts the screen and the status on a terminal of a size.
+struct view_layout {
+  int rows_shown = screen_rows;  // rows of the screen shown; fewer scroll
+  int status_row = screen_rows;  // the terminal row (from 0) of the status line
+  // The terminal row of the message and hint line; the status row itself
+  // when the two share it (a message then stands in for the status).
+  int message_row = screen_rows + 1;
+  bool frame_right = false;   // a line right of column 80
+  bool frame_bottom = false;  // a line under row 25
+
+  bool shared() const { return message_row == status_row; }
+};
+
+// The layout for a terminal of `lines` by `columns`, at least the smallest.
+view_layout layout_for(int lines, int columns);
+
+// Whether the terminal that TERM names can run the painter, as terminfo
+// tells, asked before the painter takes the terminal.
+enum class terminal_fitness {
+  fit,
+  unknown,        // TERM is unset, or names no terminal terminfo knows
+  cannot_address  // the terminal cannot move the cursor (TERM=dumb, a printer)
+};
+terminal_fitness terminal_fitness_of_term();
 
 class terminal_view {
  public:
@@ -69,12 +100,19 @@ class terminal_view {
   void show_list(const std::string& title, const std::vector<std::string>& lines, int selected);
 
   // Waits a tenth of a second at most for a key, a character, a mouse button
-  // or a resize; kind::none when nothing came.
+  // or a resize; kind::none when nothing came. Characters that are there
+  // together come as one kind::text.
   input next_input();
 
  private:
+  // One key, character or mouse event, waiting at most `wait` milliseconds.
+  input read_one(int wait);
+
   bool ready_ = false;
   void* screen_ = nullptr;  // ncurses' SCREEN, kept out of this header
+  int top_ = 1;             // the first row of the screen shown, when not all are
+  view_layout layout_;      // as last drawn, for the mouse
+  std::optional<input> pending_;  // what ended a run of characters
 };
 
 // Where a byte stands in the palette of all 256, and back.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "charset/composed.h"
 #include "charset/cp437.h"
+#include "charset/shown_text.h"
 #include "programs/panel/diagnostics.h"
 #include "programs/panel/screen_output.h"
 #include "system/file_io.h"
@@ -157,6 +159,19 @@ const std::vector<inspect::finding>& painter::findings() {
   return findings_;
 }
 
+std::vector<cell_position> painter::finding_cells() {
+  // The files as saved hold one row a line and no tab, so a line and column
+  // are a row and column of the screen.
+  std::vector<cell_position> cells;
+  for (const inspect::finding& f : findings()) {
+    if (!f.where || f.where->line < 1 || f.where->line > screen_rows || f.where->column < 1 ||
+        f.where->column > screen_columns)
+      continue;
+    cells.push_back({static_cast<int>(f.where->column), static_cast<int>(f.where->line)});
+  }
+  return cells;
+}
+
 void painter::show_findings() {
   std::vector<std::string> lines;
   for (const inspect::finding& f : findings()) lines.push_back(inspect::format_finding(f));
@@ -296,12 +311,47 @@ void painter::arrow(direction way) {
   }
 }
 
-void painter::type(char32_t character) {
-  int byte = cp437::byte_for(character);
+void painter::type(std::u32string_view text) {
   anchor_.reset();
-  if (byte < 0 || !doc_.type(static_cast<unsigned char>(byte)))
-    state_.message = "That character is not in code page 437; " +
-                     keys_for(mode::edit, action::palette) + " shows the ones there are.";
+  std::u32string typed(text);
+  // A mark that came after the letter it belongs to, in an input of its own.
+  if (!typed.empty() && last_typed_ && last_typed_->revision == doc_.revision() &&
+      last_typed_->after == doc_.cursor() && last_typed_->in == doc_.current_layer() &&
+      cp437::is_composing_mark(typed.front())) {
+    int byte = cp437::byte_for(cp437::compose(last_typed_->character, typed.front()));
+    if (byte >= 0) {
+      doc_.fill({last_typed_->at, last_typed_->at}, static_cast<unsigned char>(byte));
+      typed.erase(0, 1);
+    }
+  }
+  last_typed_.reset();
+  int left_out = 0;
+  char32_t first_left_out = 0;
+  for (char32_t character : cp437::composed(typed)) {
+    if (character == '\t') {
+      // Blanks to the next tab stop, every 8 columns, and no further than column 80.
+      int column = doc_.cursor().column;
+      int stop = std::min((column - 1) / 8 * 8 + 9, screen_columns + 1);
+      for (int c = column; c < stop; ++c) doc_.type(' ');
+      continue;
+    }
+    cell_position at = doc_.cursor();
+    int byte = cp437::byte_for(character);
+    if (byte >= 0 && doc_.type(static_cast<unsigned char>(byte))) {
+      last_typed_ = typed_cell{character, at, doc_.cursor(), doc_.current_layer(), doc_.revision()};
+      continue;
+    }
+    if (left_out++ == 0) first_left_out = character;
+  }
+  // One line on the bottom row, naming the first character left out.
+  if (left_out == 1)
+    state_.message = "Left out " + cp437::shown_character(first_left_out) +
+                     ", not in code page 437; " + keys_for(mode::edit, action::palette) +
+                     " shows the ones there are.";
+  else if (left_out > 1)
+    state_.message = "Left out " + std::to_string(left_out) +
+                     " characters not in code page 437, the first " +
+                     cp437::shown_character(first_left_out) + ".";
 }
 
 void painter::act(action what) {
@@ -326,6 +376,11 @@ void painter::act(action what) {
       if (anchor_) anchor_.reset(); else anchor_ = doc_.cursor();
       return;
     case action::check: return show_findings();
+    case action::finding_marks:
+      finding_marks_ = !finding_marks_;
+      state_.message = finding_marks_ ? "The cells that have findings are marked."
+                                      : "The cells that have findings are not marked.";
+      return;
     case action::generate: return generate();
     case action::quit:
       quit_ = !doc_.modified() || ask("There are unsaved changes. Quit and lose them?");
@@ -414,7 +469,8 @@ int painter::run() try {
         doc_.move_to(in.cell);
         if (anchor_ == in.cell) anchor_.reset();
         break;
-      case input::kind::character: type(in.character); break;
+      case input::kind::character: type(std::u32string(1, in.character)); break;
+      case input::kind::text: type(in.text); break;
       case input::kind::key:
         if (std::optional<action> what = meaning(mode::edit, in)) act(*what);
         break;
