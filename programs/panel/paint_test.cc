@@ -1476,3 +1476,116 @@ TEST_F(paint, form_scr_and_form_ent_are_opened_and_saved_as_themselves) {
 }
 
 }  // namespace
+
+// ---- What the painter is given and what it shows of it ----------------------------
+
+// Pasted text, as a terminal sends it: a letter and its combining mark
+// become the one character code page 437 has for them, a tab becomes blanks
+// to the next tab stop, and what code page 437 lacks is left out with one
+// message that counts it and names the first.
+TEST_F(paint, a_paste_is_composed_its_tabs_become_blanks_and_what_has_no_form_is_counted) {
+  painter_pane pane(folder.path(), "pasted", pane_size{80, 25});
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.type("€ é e\u0301 \t 中");
+  ASSERT_TRUE(pane.shows("\nLeft out 2 characters not in code page 437, the first '€' (U+20AC).\n"))
+      << pane.screen();
+  pane.type("|");
+  ASSERT_TRUE(pane.shows(at(11, 1))) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0), " é é     |");
+  // Typed apart, the mark still joins its letter; a tab alone types blanks too.
+  pane.send({"Enter"});
+  pane.type("e");
+  pane.type("\u0301");
+  pane.send({"Tab"});
+  pane.type("x");
+  ASSERT_TRUE(pane.shows(at(10, 2))) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 1), "é       x");
+  pane.type("😀");
+  ASSERT_TRUE(pane.shows("\nLeft out '😀' (U+1F600), not in code page 437; F3 shows the ones there are.\n"))
+      << pane.screen();
+  // A tab near the end of a row fills it no further than column 80.
+  pane.send(keys{"End"} + repeat("Right", 69) + keys{"Tab"});
+  pane.type("z");
+  ASSERT_TRUE(pane.shows(at(80, 2))) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved pasted.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "pasted.scr"),
+            " \x82 \x82     |\r\n\x82       x" + std::string(70, ' ') + "z\r\n");
+}
+
+// A terminal the painter cannot draw on is refused in one line before it is
+// taken: the terminal is left as it was, not even on the alternate screen.
+TEST_F(paint, a_terminal_that_cannot_move_the_cursor_is_refused_in_one_line) {
+  write_file(folder / "form.scr", "  Name:\r\n");
+  struct {
+    std::string term;
+    std::string message;
+  } cases[] = {
+      {"dumb",
+       "panel paint: cannot use this terminal (TERM=dumb cannot move the cursor); run it in one "
+       "that can, such as xterm\n"},
+      {"no-such-terminal",
+       "panel paint: cannot use this terminal (TERM=no-such-terminal names no terminal known "
+       "here)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    std::string tag = c.term + ".";
+    painter_pane pane(folder.path(), "form", "C.UTF-8",
+                      "exec 2>" + tag + "errors; TERM=" + c.term + "; export TERM; ", tag);
+    EXPECT_EQ(pane.exit_status(), 1);
+    EXPECT_EQ(read_file(folder / (tag + "errors")), c.message);
+    EXPECT_EQ(pane.terminal_state(), "0 0");
+    EXPECT_EQ(read_file(folder / (tag + "stty.after")), read_file(folder / (tag + "stty.before")));
+  }
+  EXPECT_EQ(read_file(folder / "form.scr"), "  Name:\r\n");
+}
+
+// The status line names the field under the cursor in either layer; the
+// cells that findings are about are bold and underlined until Ctrl-T hides
+// the marks; and F8 takes the cursor to a finding, scrolling to show it.
+TEST_F(paint, the_field_under_the_cursor_and_the_cells_with_findings_are_shown) {
+  std::string screen = "\r\n  Name:\r\n";
+  for (int row = 3; row < 25; ++row) screen += "\r\n";
+  write_file(folder / "q.scr", screen + "  Customer's\r\n");
+  write_file(folder / "q.ent", "\r\n  Name: ______\r\n");
+  painter_pane pane(folder.path(), "q", pane_size{80, 24});
+  ASSERT_TRUE(pane.shows("(1,1)   rows 1-23  screen")) << pane.screen();
+  const std::string readout = "field at (9,2), 6 wide";
+  pane.send(keys{"Down"} + repeat("Right", 8));
+  ASSERT_TRUE(pane.shows("(9,2)   rows 1-23  screen  overwrite  saved     " + readout))
+      << pane.screen();
+  pane.send(repeat("Right", 5));
+  ASSERT_TRUE(pane.shows("(14,2)  rows 1-23  screen  overwrite  saved     " + readout))
+      << pane.screen();
+  pane.send({"Right"});
+  ASSERT_TRUE(pane.shows("(15,2)  rows 1-23")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("field at"), std::string::npos) << pane.screen();
+  pane.send({"F4", "Left"});
+  ASSERT_TRUE(pane.shows("(14,2)  rows 1-23  fields  overwrite  saved     " + readout))
+      << pane.screen();
+
+  // The finding is on row 25, out of sight until F8 goes there.
+  pane.send({"F8"});
+  ASSERT_TRUE(pane.shows("q.scr:25:11: warning:")) << pane.screen();
+  pane.send({"Enter"});
+  // The finding's text takes the status line's row until the next key.
+  ASSERT_TRUE(pane.shows("\n  Customer's\n")) << pane.screen();
+  pane.send({"Escape"});
+  ASSERT_TRUE(pane.shows("(11,25) rows 3-25  screen")) << pane.screen();
+  auto quote_is_marked = [&] {
+    return row_of(pane.screen_with_attributes(), 22).find("\x1b[1;4m'") != std::string::npos;
+  };
+  EXPECT_TRUE(wait_until(quote_is_marked)) << row_of(pane.screen_with_attributes(), 22);
+  pane.send({"C-t"});
+  ASSERT_TRUE(pane.shows("The cells that have findings are not marked.")) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen_with_attributes(), 22).find("[1;4m"), std::string::npos);
+  pane.send({"C-t"});
+  ASSERT_TRUE(pane.shows("The cells that have findings are marked.")) << pane.screen();
+  EXPECT_TRUE(wait_until(quote_is_marked)) << row_of(pane.screen_with_attributes(), 22);
+  // Drawn away, the finding and its mark go.
+  pane.type(" ");
+  ASSERT_TRUE(pane.shows("(12,25) rows 3-25  screen  overwrite  modified  0 findings"))
+      << pane.screen();
+  EXPECT_EQ(row_of(pane.screen_with_attributes(), 22).find("[1;4m"), std::string::npos);
+}
