@@ -530,6 +530,19 @@ TEST_F(paint, any_terminal_from_80_by_24_shows_the_cursor_row_and_follows_a_resi
   EXPECT_EQ(read_file(folder / "tall.scr"), dos_file(rows));
   pane.send({"Right"});
   ASSERT_TRUE(pane.shows("(9,25)  rows 3-25")) << pane.screen();
+  // The mouse finds the cell shown: a click on the top row is on row 3, one
+  // on the status line on no cell.
+  pane.send({"-H", "1b", "5b", "4d", "20", "25", "21"});
+  pane.send({"-H", "1b", "5b", "4d", "23", "25", "21"});
+  ASSERT_TRUE(pane.shows("(5,3)   rows 3-25")) << pane.screen();
+  pane.send({"-H", "1b", "5b", "4d", "20", "21", "38"});
+  pane.send({"-H", "1b", "5b", "4d", "23", "21", "38"});
+  pane.send({"Down"});
+  ASSERT_TRUE(pane.shows("(5,4)   rows 3-25")) << pane.screen();
+  pane.send({"PageDown", "End"});
+  ASSERT_TRUE(pane.shows("(8,25)  rows 3-25")) << pane.screen();
+  pane.send({"Right"});
+  ASSERT_TRUE(pane.shows("(9,25)  rows 3-25")) << pane.screen();
 
   // 80 by 25, the Linux console: 24 rows shown.
   pane.resize(80, 25);
