@@ -107,10 +107,10 @@ command_runner declare_paint(CLI::App& app) {
       "Keys: press " + paint::keys_for(paint::mode::edit, paint::action::help) +
       " in the painter, or see panel(1).\n"
       "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
-      "(not a terminal, not UTF-8, unknown, or one that cannot move the cursor, as\n"
-      "TERM=dumb), 2 for a usage error or a file that\n"
-      "cannot be read; ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it\n"
-      "gives the terminal back first and then ends by that signal." +
+      "(not a terminal, not UTF-8, unknown, or unable to move the cursor, as with\n"
+      "TERM=dumb), 2 for a usage error or a file that cannot be read; ended by a\n"
+      "signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it gives the terminal back\n"
+      "first and then ends by that signal." +
       drawing_files_help() + project_help());
   return [settings, input] {
     settings->input_given = input->count() > 0;
