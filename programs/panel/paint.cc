@@ -59,13 +59,15 @@ int paint(const paint_settings& settings) {
   if (paint::terminal_fitness fitness = paint::terminal_fitness_of_term();
       fitness != paint::terminal_fitness::fit) {
     const char* term = std::getenv("TERM");
-    std::string named = term == nullptr ? "" : "TERM=" + cp437::shown_text(term);
-    std::cerr << "panel paint: cannot use this terminal ("
-              << (fitness == paint::terminal_fitness::cannot_address
-                      ? named + " cannot move the cursor); run it in one that can, such as xterm"
-                  : named.empty() || named == "TERM=" ? std::string("TERM is not set)")
-                                                      : named + " names no terminal known here)")
-              << "\n";
+    std::string named = "TERM=" + cp437::shown_text(term == nullptr ? "" : term);
+    std::string reason;
+    if (fitness == paint::terminal_fitness::cannot_address)
+      reason = named + " cannot move the cursor); run it in one that can, such as xterm";
+    else if (term == nullptr || *term == '\0')
+      reason = "TERM is not set)";
+    else
+      reason = named + " names no terminal known here)";
+    std::cerr << "panel paint: cannot use this terminal (" << reason << "\n";
     return exit_failed;
   }
   fail_writes_instead_of_dying();

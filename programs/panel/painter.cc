@@ -54,6 +54,16 @@ std::string sentences(const std::string& text) {
   return line;
 }
 
+// The cell a finding is about, if it is about one of the screen's. The files
+// as saved hold one row a line and no tab, so a line and column are a row
+// and column of the screen.
+std::optional<cell_position> cell_of(const inspect::finding& f) {
+  if (!f.where || f.where->line < 1 || f.where->line > screen_rows || f.where->column < 1 ||
+      f.where->column > screen_columns)
+    return std::nullopt;
+  return cell_position{static_cast<int>(f.where->column), static_cast<int>(f.where->line)};
+}
+
 }  // namespace
 
 painter::painter(painted_files& files, const screen_settings& screen, terminal_view& view)
@@ -160,15 +170,9 @@ const std::vector<inspect::finding>& painter::findings() {
 }
 
 std::vector<cell_position> painter::finding_cells() {
-  // The files as saved hold one row a line and no tab, so a line and column
-  // are a row and column of the screen.
   std::vector<cell_position> cells;
-  for (const inspect::finding& f : findings()) {
-    if (!f.where || f.where->line < 1 || f.where->line > screen_rows || f.where->column < 1 ||
-        f.where->column > screen_columns)
-      continue;
-    cells.push_back({static_cast<int>(f.where->column), static_cast<int>(f.where->line)});
-  }
+  for (const inspect::finding& f : findings())
+    if (std::optional<cell_position> at = cell_of(f)) cells.push_back(*at);
   return cells;
 }
 
@@ -191,11 +195,9 @@ void painter::show_findings() {
     if (what == action::choose) break;
   }
   const inspect::finding& chosen = findings()[selected];
-  // The files as saved hold one row a line and no tab, so a line and column
-  // are a row and column of the screen.
-  if (chosen.where) {
+  if (std::optional<cell_position> at = cell_of(chosen)) {
     doc_.set_layer(chosen.part == inspect::layout_part::screen ? layer::screen : layer::fields);
-    doc_.move_to({static_cast<int>(chosen.where->column), static_cast<int>(chosen.where->line)});
+    doc_.move_to(*at);
   }
   state_.message = chosen.text;
 }
@@ -335,13 +337,15 @@ void painter::type(std::u32string_view text) {
       for (int c = column; c < stop; ++c) doc_.type(' ');
       continue;
     }
-    cell_position at = doc_.cursor();
+    // Left out are those with no byte, and the bytes a layout file cannot hold.
     int byte = cp437::byte_for(character);
-    if (byte >= 0 && doc_.type(static_cast<unsigned char>(byte))) {
-      last_typed_ = typed_cell{character, at, doc_.cursor(), doc_.current_layer(), doc_.revision()};
+    if (byte < 0 || !layout_can_hold(static_cast<unsigned char>(byte))) {
+      if (left_out++ == 0) first_left_out = character;
       continue;
     }
-    if (left_out++ == 0) first_left_out = character;
+    cell_position at = doc_.cursor();
+    doc_.type(static_cast<unsigned char>(byte));
+    last_typed_ = typed_cell{character, at, doc_.cursor(), doc_.current_layer(), doc_.revision()};
   }
   // One line on the bottom row, naming the first character left out.
   if (left_out == 1)
