@@ -9,21 +9,9 @@
 
 #include "paint/document.h"
 #include "paint/keys.h"
+#include "paint/status_line.h"
 
 namespace paint {
-
-// What the status lines tell besides the document itself.
-struct status {
-  std::string name;  // NAME, as the files are named
-  line_style drawing = line_style::none;
-  std::optional<int> findings;  // none until counted
-  std::string encoding;         // how the files are saved: "UTF-8", "CP437"
-  bool new_file = false;        // the screen file is not there yet
-  std::string message;          // the last result, or a question
-  // The cells that panel check findings are about, marked on the grid;
-  // empty while the marks are off.
-  std::vector<cell_position> finding_cells;
-};
 
 struct input {
   // kind::text is characters that came together, as a paste sends them.
@@ -46,22 +34,6 @@ struct input {
 // two rows of the screen, and the status line.
 inline constexpr int smallest_rows = 24;
 inline constexpr int smallest_columns = screen_columns;
-
-// Where the view puts the screen and the status on a terminal of a size.
-struct view_layout {
-  int rows_shown = screen_rows;  // rows of the screen shown; fewer scroll
-  int status_row = screen_rows;  // the terminal row (from 0) of the status line
-  // The terminal row of the message and hint line; the status row itself
-  // when the two share it (a message then stands in for the status).
-  int message_row = screen_rows + 1;
-  bool frame_right = false;   // a line right of column 80
-  bool frame_bottom = false;  // a line under row 25
-
-  bool shared() const { return message_row == status_row; }
-};
-
-// The layout for a terminal of `lines` by `columns`, at least the smallest.
-view_layout layout_for(int lines, int columns);
 
 // Whether the terminal that TERM names can run the painter, as terminfo
 // tells, asked before the painter takes the terminal.
