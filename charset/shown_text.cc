@@ -1,5 +1,7 @@
 #include "charset/shown_text.h"
 
+#include <cstdio>
+
 #include "charset/cp437.h"
 
 namespace cp437 {
@@ -66,6 +68,14 @@ std::string shown_text(std::string_view text) {
     }
   }
   return shown;
+}
+
+std::string shown_character(char32_t code_point) {
+  std::string utf8;
+  append_utf8(utf8, code_point);
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return "'" + shown_text(utf8) + "' (" + name + ")";
 }
 
 }  // namespace cp437

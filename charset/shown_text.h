@@ -17,4 +17,8 @@ namespace cp437 {
 // text comes back byte for byte, and showing shown text again changes nothing.
 std::string shown_text(std::string_view text);
 
+// A character as messages name it: itself quoted, escaped as shown_text
+// escapes it, and its code point: "'€' (U+20AC)".
+std::string shown_character(char32_t code_point);
+
 }  // namespace cp437

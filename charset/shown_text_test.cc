@@ -47,4 +47,12 @@ TEST(shown_text, escapes_what_a_terminal_acts_on) {
   }
 }
 
+// A character named in a message: quoted as it shows, with its code point.
+TEST(shown_text, names_a_character_by_its_glyph_and_code_point) {
+  EXPECT_EQ(cp437::shown_character(U'€'), "'€' (U+20AC)");
+  EXPECT_EQ(cp437::shown_character(U'😀'), "'😀' (U+1F600)");
+  EXPECT_EQ(cp437::shown_character(0x1B), "'\\e' (U+001B)");
+  EXPECT_EQ(cp437::shown_character(0x202E), "'\\u202e' (U+202E)");
+}
+
 }  // namespace

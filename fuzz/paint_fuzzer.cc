@@ -299,6 +299,8 @@ void driver::act(action what) {
       return;
     case action::check:
       return show_findings();
+    case action::finding_marks:
+      return;  // changes what the view shows, not the document
     case action::generate:
       if (doc_.modified()) save();
       return;

@@ -13,12 +13,6 @@ namespace inspect {
 
 namespace {
 
-std::string code_point_name(char32_t code_point) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
-  return name;
-}
-
 // What a byte does in a DOS text file instead of showing its glyph.
 const char* what_reading_does(unsigned char byte) {
   switch (byte) {
@@ -31,9 +25,10 @@ const char* what_reading_does(unsigned char byte) {
 
 }  // namespace
 
-std::string conversion_error(const cp437::utf8_conversion& c, std::string_view character) {
+// The character is named by its code point, which gives the same UTF-8 form.
+std::string conversion_error(const cp437::utf8_conversion& c, std::string_view) {
   using problem = cp437::utf8_conversion::problem;
-  std::string shown = "'" + cp437::shown_text(character) + "' (" + code_point_name(c.code_point) + ")";
+  std::string shown = cp437::shown_character(c.code_point);
   if (c.failed == problem::no_glyph)
     return shown + " has no code page 437 form, so a DOS screen cannot show it; draw another character";
   if (c.failed == problem::reserved) {

@@ -28,6 +28,8 @@ const key_binding bindings[] = {
      "start marking a rectangle at the cursor, or stop marking"},
     {key::f8, mode::edit, action::check, "check",
      "list the findings for the outputs; Enter puts the cursor on one"},
+    {key::ctrl_t, mode::edit, action::finding_marks, nullptr,
+     "show or hide the bold underline on the cells that have findings"},
     {key::f9, mode::edit, action::generate, "generate",
      "save, then write panel.toml's outputs, or panelpas's and panelc's"},
     {key::ctrl_q, mode::edit, action::quit, "quit",

@@ -48,34 +48,6 @@ bool inside(const std::optional<rectangle>& area, cell_position at) {
          at.row >= area->first.row && at.row <= area->last.row;
 }
 
-const char* drawing_name(line_style style) {
-  switch (style) {
-    case line_style::single: return "  single lines";
-    case line_style::double_line: return "  double lines";
-    case line_style::none: break;
-  }
-  return "";
-}
-
-std::string status_line(const document& doc, bool marking, const status& state) {
-  std::string line = "(" + std::to_string(doc.cursor().column) + "," +
-                     std::to_string(doc.cursor().row) + ")";
-  line.resize(8, ' ');
-  line += doc.current_layer() == layer::screen ? "screen" : "fields";
-  line += doc.insert_mode() ? "  insert   " : "  overwrite";
-  // A screen file that is not there yet is not "saved": it is new.
-  line += doc.modified() ? "  modified" : state.new_file ? "  new file" : "  saved   ";
-  if (state.findings) {
-    line += "  " + std::to_string(*state.findings) + (*state.findings == 1 ? " finding" : " findings");
-  }
-  line += state.erasing ? "  erasing lines" : drawing_name(state.drawing);
-  if (marking) line += "  marking";
-  if (!state.encoding.empty()) line += "  " + state.encoding;
-  if (state.new_file && doc.modified()) line += "  new file";
-  line += "  " + cp437::shown_text(state.name);
-  return line;
-}
-
 // The key of a code that curses reports for a key which types nothing.
 key curses_key(int code) {
   if (code >= KEY_F(1) && code <= KEY_F(63)) return function_key(code - KEY_F(0));
@@ -103,7 +75,6 @@ terminal_view::terminal_view() {
   nonl();
   keypad(stdscr, TRUE);
   set_escdelay(100);  // long enough for a key sequence on a busy machine
-  timeout(100);
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
   mouseinterval(0);
   if (has_colors()) {
@@ -134,12 +105,15 @@ void terminal_view::resume() {
   refresh();
 }
 
-bool terminal_view::big_enough() const { return LINES >= view_rows && COLS >= view_columns; }
+bool terminal_view::big_enough() const {
+  return LINES >= smallest_rows && COLS >= smallest_columns;
+}
 
 void terminal_view::show_too_small() {
   erase();
   std::string size = std::to_string(COLS) + " by " + std::to_string(LINES);
-  put_text(0, 0, "panel paint needs a terminal of at least 80 by 27;");
+  put_text(0, 0, "panel paint needs a terminal of at least " + std::to_string(smallest_columns) +
+                     " by " + std::to_string(smallest_rows) + ";");
   put_text(1, 0, "this one is " + size + ". Make the window larger to go on.");
   curs_set(0);
   refresh();
@@ -148,9 +122,18 @@ void terminal_view::show_too_small() {
 void terminal_view::show(const document& doc, const std::optional<rectangle>& marked,
                          const status& state) {
   erase();
+  layout_ = layout_for(LINES, COLS);
+  // The cursor's row stays in sight: the shown rows move only as far as it takes.
+  int rows = layout_.rows_shown;
+  int row_now = doc.cursor().row;
+  if (row_now < top_) top_ = row_now;
+  if (row_now >= top_ + rows) top_ = row_now - rows + 1;
+  top_ = std::clamp(top_, 1, screen_rows - rows + 1);
   bool fields_layer = doc.current_layer() == layer::fields;
   field_cells fields(doc.fields());
-  for (int row = 1; row <= screen_rows; ++row) {
+  bool found[screen_rows][screen_columns] = {};
+  for (cell_position at : state.finding_cells) found[at.row - 1][at.column - 1] = true;
+  for (int row = top_; row < top_ + rows; ++row) {
     for (int column = 1; column <= screen_columns; ++column) {
       cell_position at{column, row};
       char byte = document::cell(doc.screen(), at);
@@ -169,16 +152,31 @@ void terminal_view::show(const document& doc, const std::optional<rectangle>& ma
         attributes = has_colors() ? A_NORMAL : A_REVERSE | A_UNDERLINE;
         pair = marked_pair;
       }
-      put_glyph(row - 1, column - 1, static_cast<unsigned char>(byte), attributes, pair);
+      // Over whatever else the cell shows, as it may be a field or marked.
+      if (found[row - 1][column - 1]) attributes |= A_BOLD | A_UNDERLINE;
+      put_glyph(row - top_, column - 1, static_cast<unsigned char>(byte), attributes, pair);
     }
   }
+  // Where the screen ends, on a terminal larger than it.
+  if (layout_.frame_right) mvvline(0, screen_columns, ACS_VLINE, rows);
+  if (layout_.frame_bottom) {
+    mvhline(screen_rows, 0, ACS_HLINE, screen_columns);
+    if (layout_.frame_right) mvaddch(screen_rows, screen_columns, ACS_LRCORNER);
+  }
   attr_t status_look = has_colors() ? COLOR_PAIR(status_pair) : A_REVERSE;
-  std::string line = status_line(doc, marked.has_value(), state);
-  line.resize(view_columns, ' ');
-  put_text(screen_rows, 0, line, status_look);
   static const std::string hint_line = key_hint(mode::edit, "  ", true);
-  put_text(screen_rows + 1, 0, state.message.empty() ? hint_line : state.message);
-  move(doc.cursor().row - 1, doc.cursor().column - 1);
+  if (layout_.shared() && !state.message.empty()) {
+    put_text(layout_.status_row, 0, state.message);
+  } else {
+    // Sharing its row, the status line ends with as much of the hint as fits: the key list's key.
+    std::string hint = layout_.shared() ? hint_line.substr(0, hint_line.find("  ")) : "";
+    std::string line = status_line(doc, marked.has_value(), state, layout_, top_, hint);
+    line.resize(screen_columns, ' ');
+    put_text(layout_.status_row, 0, line, status_look);
+  }
+  if (!layout_.shared())
+    put_text(layout_.message_row, 0, state.message.empty() ? hint_line : state.message);
+  move(doc.cursor().row - top_, doc.cursor().column - 1);
   curs_set(1);
   refresh();
 }
@@ -240,7 +238,8 @@ void terminal_view::show_list(const std::string& title, const std::vector<std::s
   refresh();
 }
 
-input terminal_view::next_input() {
+input terminal_view::read_one(int wait) {
+  timeout(wait);
   wint_t code;
   int got = get_wch(&code);
   input in;
@@ -250,16 +249,19 @@ input terminal_view::next_input() {
       in.what = input::kind::resize;
     } else if (code == KEY_MOUSE) {
       MEVENT event;
-      if (getmouse(&event) != OK || event.y >= screen_rows || event.x >= screen_columns) return in;
+      if (getmouse(&event) != OK || event.y >= layout_.rows_shown || event.x >= screen_columns)
+        return in;
       in.what = event.bstate & BUTTON1_PRESSED ? input::kind::press : input::kind::release;
-      in.cell = {event.x + 1, event.y + 1};
+      in.cell = {event.x + 1, event.y + top_};
     } else {
       in.what = input::kind::key;
       in.pressed = curses_key(static_cast<int>(code));
     }
     return in;
   }
-  if (std::optional<key> control = control_key(code)) {
+  // A tab types blanks, so it is a character here and no key.
+  std::optional<key> control = code == '\t' ? std::nullopt : control_key(code);
+  if (control) {
     in.what = input::kind::key;
     in.pressed = *control;
   } else {
@@ -267,6 +269,33 @@ input terminal_view::next_input() {
     in.character = static_cast<char32_t>(code);
   }
   return in;
+}
+
+input terminal_view::next_input() {
+  if (pending_) {
+    input in = std::move(*pending_);
+    pending_.reset();
+    return in;
+  }
+  input in = read_one(100);
+  if (in.what != input::kind::character) return in;
+  // The characters that are there already came with this one, as a paste
+  // sends them; what else comes is kept for the next call.
+  std::u32string text(1, in.character);
+  for (;;) {
+    input more = read_one(0);
+    if (more.what == input::kind::character) {
+      text += more.character;
+      continue;
+    }
+    if (more.what != input::kind::none) pending_ = std::move(more);
+    break;
+  }
+  if (text.size() == 1) return in;
+  input run;
+  run.what = input::kind::text;
+  run.text = std::move(text);
+  return run;
 }
 
 }  // namespace paint

@@ -9,25 +9,17 @@
 
 #include "paint/document.h"
 #include "paint/keys.h"
+#include "paint/status_line.h"
 
 namespace paint {
 
-// What the status lines tell besides the document itself.
-struct status {
-  std::string name;  // NAME, as the files are named
-  line_style drawing = line_style::none;
-  bool erasing = false;         // the arrows take lines away
-  std::optional<int> findings;  // none until counted
-  std::string encoding;         // how the files are saved: "UTF-8", "CP437"
-  bool new_file = false;        // the screen file is not there yet: "new file", not "saved"
-  std::string message;          // the last result, or a question
-};
-
 struct input {
-  enum class kind { none, key, character, press, release, resize };
+  // kind::text is characters that came together, as a paste sends them.
+  enum class kind { none, key, character, text, press, release, resize };
   kind what = kind::none;
   key pressed = key::other;  // kind::key: which key
-  char32_t character = 0;    // kind::character: what was typed
+  char32_t character = 0;    // kind::character: what was typed; a tab is '\t'
+  std::u32string text;       // kind::text: what came, tabs included
   cell_position cell;        // kind::press and kind::release: the mouse's cell
 
   // The key or the character, as the key table reads them; none for the rest.
@@ -38,9 +30,19 @@ struct input {
   }
 };
 
-// The terminal's size that the painter needs: 25 rows and two status lines.
-inline constexpr int view_rows = screen_rows + 2;
-inline constexpr int view_columns = screen_columns;
+// The smallest terminal the painter works in: 24 rows show all but one or
+// two rows of the screen, and the status line.
+inline constexpr int smallest_rows = 24;
+inline constexpr int smallest_columns = screen_columns;
+
+// Whether the terminal that TERM names can run the painter, as terminfo
+// tells, asked before the painter takes the terminal.
+enum class terminal_fitness {
+  fit,
+  unknown,        // TERM is unset, or names no terminal terminfo knows
+  cannot_address  // the terminal cannot move the cursor (TERM=dumb, a printer)
+};
+terminal_fitness terminal_fitness_of_term();
 
 class terminal_view {
  public:
@@ -73,12 +75,19 @@ class terminal_view {
   void bell();
 
   // Waits a tenth of a second at most for a key, a character, a mouse button
-  // or a resize; kind::none when nothing came.
+  // or a resize; kind::none when nothing came. Characters that are there
+  // together come as one kind::text.
   input next_input();
 
  private:
+  // One key, character or mouse event, waiting at most `wait` milliseconds.
+  input read_one(int wait);
+
   bool ready_ = false;
   void* screen_ = nullptr;  // ncurses' SCREEN, kept out of this header
+  int top_ = 1;             // the first row of the screen shown, when not all are
+  view_layout layout_;      // as last drawn, for the mouse
+  std::optional<input> pending_;  // what ended a run of characters
 };
 
 // Where a byte stands in the palette of all 256, and back.

@@ -101,7 +101,8 @@ TEST(panel, every_command_help_tells_its_exit_status) {
               " found, 126 when it cannot be run, 1 when its screen could not all be passed on,"
               " 2 for a usage error."},
       {"paint", "\nExit status: 0 when the painter was quit, 1 when the terminal cannot be used"
-                " (not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that"
+                " (not a terminal, not UTF-8, unknown, or unable to move the cursor, as with"
+                " TERM=dumb), 2 for a usage error or a file that"
                 " cannot be read; ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it gives"
                 " the terminal back first and then ends by that signal."},
 #endif

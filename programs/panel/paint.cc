@@ -1,5 +1,6 @@
 // panel paint NAME: draw the screen and mark its fields in the terminal,
 // seeing what the generators will see.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -54,6 +55,22 @@ int paint(const paint_settings& settings) {
               << cp437::shown_text(charset) << "; set LANG or LC_ALL to a UTF-8 locale such as C.UTF-8\n";
     return exit_failed;
   }
+  // Asked before the painter takes the terminal, so a terminal it cannot
+  // draw on gets one line and is left as it was.
+  if (paint::terminal_fitness fitness = paint::terminal_fitness_of_term();
+      fitness != paint::terminal_fitness::fit) {
+    const char* term = std::getenv("TERM");
+    std::string named = "TERM=" + cp437::shown_text(term == nullptr ? "" : term);
+    std::string reason;
+    if (fitness == paint::terminal_fitness::cannot_address)
+      reason = named + " cannot move the cursor); run it in one that can, such as xterm";
+    else if (term == nullptr || *term == '\0')
+      reason = "TERM is not set)";
+    else
+      reason = named + " names no terminal known here)";
+    std::cerr << "panel paint: cannot use this terminal (" << reason << "\n";
+    return exit_failed;
+  }
   fail_writes_instead_of_dying();
   note_interruptions(note_signal);
   note_stops(note_suspend, note_continue);
@@ -100,11 +117,12 @@ command_runner declare_paint(CLI::App& app) {
       "Keys: press " + paint::keys_for(paint::mode::edit, paint::action::help) +
       " in the painter, or see panel(1).\n"
       "Exit status: 0 when the painter was quit, 1 when the terminal cannot be used\n"
-      "(not a terminal, not UTF-8, or unknown), 2 for a usage error or a file that\n"
-      "cannot be read; ended by a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it\n"
-      "gives the terminal back first and then ends by that signal. SIGHUP and SIGTERM\n"
-      "keep unsaved changes in NAME.scr.save and NAME.ent.save first, which the next\n"
-      "panel paint NAME offers to recover." +
+      "(not a terminal, not UTF-8, unknown, or unable to move the cursor, as with\n"
+      "TERM=dumb), 2 for a usage error or a file that cannot be read; ended by a\n"
+      "signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), it gives the terminal back\n"
+      "first and then ends by that signal. SIGHUP and SIGTERM keep unsaved changes\n"
+      "in NAME.scr.save and NAME.ent.save first, which the next panel paint NAME\n"
+      "offers to recover." +
       drawing_files_help() + project_help());
   return [settings, input] {
     settings->input_given = input->count() > 0;

@@ -61,6 +61,12 @@ struct paint_arguments {
   std::vector<std::string> list;
 };
 
+// A pane's size, columns by rows.
+struct pane_size {
+  int columns = 80;
+  int rows = 27;
+};
+
 // `panel paint NAME` in a pane of its own, in `folder`. The shell around it
 // records the terminal's settings before and after, the painter's process id
 // and its exit status.
@@ -72,7 +78,8 @@ class painter_pane {
   // `runner` goes before the program, as a command that runs it (setpriv).
   painter_pane(const fs::path& folder, const paint_arguments& arguments,
                const std::string& locale = "C.UTF-8", const std::string& setup = "",
-               const std::string& tag = "", const std::string& runner = "")
+               const std::string& tag = "", const std::string& runner = "",
+               pane_size size = {})
       : pane_(find_program("tmux")), folder_(folder), tag_(tag) {
     std::string quoted;
     for (const std::string& argument : arguments.list) quoted += " '" + argument + "'";
@@ -81,13 +88,20 @@ class painter_pane {
                           " \"$0\" paint \"$@\"' '" + std::string(PANEL_PATH) + "'" + quoted +
                           "; echo $? > " + tag + "status; stty -g > " + tag + "stty.after; touch " +
                           tag + "ended";
-    EXPECT_TRUE(pane_.start(folder, 80, 27, command));
+    EXPECT_TRUE(pane_.start(folder, size.columns, size.rows, command));
   }
+  painter_pane(const fs::path& folder, const paint_arguments& arguments, pane_size size)
+      : painter_pane(folder, arguments, "C.UTF-8", "", "", "", size) {}
 
   void send(const keys& names) { EXPECT_TRUE(pane_.send_keys(names)); }
   void type(const std::string& text) { EXPECT_TRUE(pane_.send_keys({text}, true)); }
   void resize(int width, int height) { EXPECT_TRUE(pane_.resize(width, height)); }
   std::string screen() const { return pane_.capture(); }
+  // What the pane shows with the escape sequences of its colours and
+  // attributes, as tmux writes them ("\x1b[1;4m" before a bold underlined cell).
+  std::string screen_with_attributes() const {
+    return pane_.tmux({"capture-pane", "-e", "-p", "-t", "test"}).output;
+  }
 
   // Polls the screen until it shows `text`; false after ten seconds.
   bool shows(const std::string& text) {
@@ -136,6 +150,13 @@ keys repeat(const std::string& key, int times) { return keys(times, key); }
 keys operator+(keys a, const keys& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// Row `row` of what the pane shows, counted from 0.
+std::string row_of(const std::string& shown, int row) {
+  std::size_t start = 0;
+  for (int i = 0; i < row && start != std::string::npos; ++i) start = shown.find('\n', start) + 1;
+  return shown.substr(start, shown.find('\n', start) - start);
 }
 
 TEST_F(paint, draw_a_box_label_it_mark_three_fields_save_and_generate) {
@@ -490,17 +511,83 @@ TEST_F(paint, quitting_with_unsaved_changes_asks_first) {
   EXPECT_FALSE(fs::exists(folder / "form.ent"));
 }
 
-TEST_F(paint, a_small_terminal_is_told_so_and_a_larger_one_redraws) {
-  fs::copy_file(examples / "form.scr", folder / "form.scr");
-  painter_pane pane(folder.path(), "form");
-  ASSERT_TRUE(pane.shows("CUSTOMER ENTRY")) << pane.screen();
-  pane.resize(60, 20);
-  ASSERT_TRUE(pane.shows("needs a terminal of at least 80 by 27;\nthis one is 60 by 20."))
+// From 80 by 24 up the painter works: with fewer than 27 rows the status
+// line shares its row with the hint, with fewer than 26 the screen scrolls
+// to keep the cursor's row in sight and the status line says which rows
+// show; past 80 by 27 a frame shows where the screen ends. Smaller, it says
+// so and waits for the window to grow.
+TEST_F(paint, any_terminal_from_80_by_24_shows_the_cursor_row_and_follows_a_resize) {
+  painter_pane pane(folder.path(), "tall", pane_size{80, 24});
+  ASSERT_TRUE(pane.shows("(1,1)   rows 1-23  screen  overwrite  new file")) << pane.screen();
+  // What does not fit 80 columns goes, the hint first, then the name.
+  EXPECT_EQ(row_of(pane.screen(), 23),
+            "(1,1)   rows 1-23  screen  overwrite  new file  0 findings  CP437  tall  F1 keys");
+  // A line drawn from row 1 down to row 25, and text on row 25.
+  pane.type("top");
+  pane.send(keys{"F5"} + repeat("Down", 24) + keys{"F5", "Right"});
+  pane.type("end");
+  ASSERT_TRUE(pane.shows("(8,25)  rows 3-25  screen")) << pane.screen();
+  std::string shown = pane.screen();
+  EXPECT_EQ(row_of(shown, 0), "   \u2502");  // row 3
+  EXPECT_EQ(row_of(shown, 22), "   \u2502end");  // row 25, on the last row of the grid
+  pane.send({"C-s"});
+  // The message takes the status line's row until the next key.
+  ASSERT_TRUE(pane.shows("\nSaved tall.scr.")) << pane.screen();
+  std::vector<std::string> rows = {"top\u2502"};
+  for (int row = 2; row < 25; ++row) rows.push_back("   \u2502");
+  rows.push_back("   \u2502end");
+  EXPECT_EQ(read_file(folder / "tall.scr"), dos_file(rows));
+  pane.send({"Right"});
+  ASSERT_TRUE(pane.shows("(9,25)  rows 3-25")) << pane.screen();
+  // The mouse finds the cell shown: a click on the top row is on row 3, one
+  // on the status line on no cell.
+  pane.send({"-H", "1b", "5b", "4d", "20", "25", "21"});
+  pane.send({"-H", "1b", "5b", "4d", "23", "25", "21"});
+  ASSERT_TRUE(pane.shows("(5,3)   rows 3-25")) << pane.screen();
+  pane.send({"-H", "1b", "5b", "4d", "20", "21", "38"});
+  pane.send({"-H", "1b", "5b", "4d", "23", "21", "38"});
+  pane.send({"Down"});
+  ASSERT_TRUE(pane.shows("(5,4)   rows 3-25")) << pane.screen();
+  pane.send({"PageDown", "End"});
+  ASSERT_TRUE(pane.shows("(8,25)  rows 3-25")) << pane.screen();
+  pane.send({"Right"});
+  ASSERT_TRUE(pane.shows("(9,25)  rows 3-25")) << pane.screen();
+
+  // 80 by 25, the Linux console: 24 rows shown.
+  pane.resize(80, 25);
+  ASSERT_TRUE(pane.shows("(9,25)  rows 2-25  screen")) << pane.screen();
+  pane.send({"PageUp"});
+  ASSERT_TRUE(pane.shows("(9,1)   rows 1-24  screen")) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0), "top\u2502");
+  // 80 by 26: all 25 rows, and the status line with the hint's first key.
+  pane.resize(80, 26);
+  ASSERT_TRUE(pane.shows("(9,1)   screen  overwrite  saved     0 findings  CP437  tall  F1 keys"))
       << pane.screen();
-  pane.type("q");  // waits, as every key does, for a terminal large enough
+  EXPECT_EQ(row_of(pane.screen(), 24), "   \u2502end");
+  // 80 by 27: the status line and the hint line of their own.
   pane.resize(80, 27);
-  ASSERT_TRUE(pane.shows("CUSTOMER ENTRY")) << pane.screen();
-  EXPECT_NE(pane.screen().find("(1,1)   screen  overwrite  saved"), std::string::npos);
+  ASSERT_TRUE(pane.shows("(9,1)   screen  overwrite  saved     0 findings  CP437  tall\n" +
+                         ::paint::key_hint(::paint::mode::edit, "  ", true)))
+      << pane.screen();
+  // Larger: a frame right of column 80 and under row 25.
+  pane.resize(90, 30);
+  ASSERT_TRUE(pane.shows("   \u2502" + std::string(76, ' ') + "\u2502\n")) << pane.screen();
+  shown = pane.screen();
+  EXPECT_EQ(row_of(shown, 0), "top\u2502" + std::string(76, ' ') + "\u2502");
+  std::string bottom;
+  for (int i = 0; i < 80; ++i) bottom += "\u2500";
+  EXPECT_EQ(row_of(shown, 25), bottom + "\u2518");
+  EXPECT_EQ(row_of(shown, 26).rfind("(9,1)   screen  overwrite  saved", 0), 0u) << shown;
+  EXPECT_EQ(row_of(shown, 27), ::paint::key_hint(::paint::mode::edit, "  ", true));
+
+  pane.resize(60, 20);
+  ASSERT_TRUE(pane.shows("needs a terminal of at least 80 by 24;\nthis one is 60 by 20.")) << pane.screen();
+  pane.resize(80, 23);
+  ASSERT_TRUE(pane.shows("this one is 80 by 23.")) << pane.screen();
+  pane.type("q");  // waits, as every key does, for a terminal large enough
+  pane.resize(80, 24);
+  ASSERT_TRUE(pane.shows("(9,1)   rows 1-23  screen  overwrite  saved")) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0), "top\u2502");
 }
 
 TEST_F(paint, sigterm_restores_the_terminal) {
@@ -710,13 +797,6 @@ std::string tmux_key(::paint::mode in, ::paint::action what) {
   return "";
 }
 
-// Row `row` of what the pane shows, counted from 0.
-std::string row_of(const std::string& shown, int row) {
-  std::size_t start = 0;
-  for (int i = 0; i < row && start != std::string::npos; ++i) start = shown.find('\n', start) + 1;
-  return shown.substr(start, shown.find('\n', start) - start);
-}
-
 // Every key of a list, the palette, a question or the fill, pressed in the
 // painter: the mode is opened with the keys the table names for it, its
 // prompt names the keys the table names, and each key does what its action
@@ -918,7 +998,7 @@ TEST_F(paint, every_key_the_hint_line_or_a_message_names_does_what_it_says) {
   pane.send({tmux_key(mode::edit, action::cancel)});
   // A character not in code page 437 names the palette's key.
   pane.type("€");
-  ASSERT_TRUE(pane.shows("That character is not in code page 437; " +
+  ASSERT_TRUE(pane.shows("Left out '€' (U+20AC), not in code page 437; " +
                          keys_for(mode::edit, action::palette) + " shows the ones there are."))
       << pane.screen();
   pane.send({tmux_key(mode::edit, action::palette)});
@@ -1985,3 +2065,117 @@ TEST_F(paint, a_form_rearranged_by_moving_blocks_lists_its_fields_where_they_now
 }
 
 }  // namespace
+
+// ---- What the painter is given and what it shows of it ----------------------------
+
+// Pasted text, as a terminal sends it: a letter and its combining mark
+// become the one character code page 437 has for them, a tab becomes blanks
+// to the next tab stop, and what code page 437 lacks is left out with one
+// message that counts it and names the first.
+TEST_F(paint, a_paste_is_composed_its_tabs_become_blanks_and_what_has_no_form_is_counted) {
+  painter_pane pane(folder.path(), "pasted", pane_size{80, 25});
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.type("€ é e\u0301 \t 中");
+  ASSERT_TRUE(pane.shows("\nLeft out 2 characters not in code page 437, the first '€' (U+20AC).\n"))
+      << pane.screen();
+  pane.type("|");
+  ASSERT_TRUE(pane.shows(at(11, 1))) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0), " é é     |");
+  // Typed apart, the mark still joins its letter; a tab alone types blanks too.
+  pane.send({"Enter"});
+  pane.type("e");
+  pane.type("\u0301");
+  pane.send({"Tab"});
+  pane.type("x");
+  ASSERT_TRUE(pane.shows(at(10, 2))) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 1), "é       x");
+  pane.type("😀");
+  ASSERT_TRUE(pane.shows("\nLeft out '😀' (U+1F600), not in code page 437; F3 shows the ones there are.\n"))
+      << pane.screen();
+  // A tab near the end of a row fills it no further than column 80, where
+  // the cursor stays: one to the left is column 79.
+  pane.send(keys{"End"} + repeat("Right", 69) + keys{"Tab", "Left"});
+  pane.type("z");
+  ASSERT_TRUE(pane.shows(at(80, 2))) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved pasted.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "pasted.scr"),
+            " \x82 \x82     |\r\n\x82       x" + std::string(69, ' ') + "z\r\n");
+}
+
+// A terminal the painter cannot draw on is refused in one line before it is
+// taken: the terminal is left as it was, not even on the alternate screen.
+TEST_F(paint, a_terminal_that_cannot_move_the_cursor_is_refused_in_one_line) {
+  write_file(folder / "form.scr", "  Name:\r\n");
+  struct {
+    std::string term;
+    std::string message;
+  } cases[] = {
+      {"dumb",
+       "panel paint: cannot use this terminal (TERM=dumb cannot move the cursor); run it in one "
+       "that can, such as xterm\n"},
+      {"no-such-terminal",
+       "panel paint: cannot use this terminal (TERM=no-such-terminal names no terminal known "
+       "here)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    std::string tag = c.term + ".";
+    painter_pane pane(folder.path(), "form", "C.UTF-8",
+                      "exec 2>" + tag + "errors; TERM=" + c.term + "; export TERM; ", tag);
+    EXPECT_EQ(pane.exit_status(), 1);
+    EXPECT_EQ(read_file(folder / (tag + "errors")), c.message);
+    EXPECT_EQ(pane.terminal_state(), "0 0");
+    EXPECT_EQ(read_file(folder / (tag + "stty.after")), read_file(folder / (tag + "stty.before")));
+  }
+  EXPECT_EQ(read_file(folder / "form.scr"), "  Name:\r\n");
+}
+
+// The status line names the field under the cursor in either layer; the
+// cells that findings are about are bold and underlined until Ctrl-T hides
+// the marks; and F8 takes the cursor to a finding, scrolling to show it.
+TEST_F(paint, the_field_under_the_cursor_and_the_cells_with_findings_are_shown) {
+  std::string screen = "\r\n  Name:\r\n";
+  for (int row = 3; row < 25; ++row) screen += "\r\n";
+  write_file(folder / "q.scr", screen + "  Customer's\r\n");
+  write_file(folder / "q.ent", "\r\n  Name: ______\r\n");
+  painter_pane pane(folder.path(), "q", pane_size{80, 24});
+  ASSERT_TRUE(pane.shows("(1,1)   rows 1-23  screen")) << pane.screen();
+  const std::string readout = "field at (9,2), 6 wide";
+  pane.send(keys{"Down"} + repeat("Right", 8));
+  ASSERT_TRUE(pane.shows("(9,2)   rows 1-23  screen  overwrite  saved     " + readout))
+      << pane.screen();
+  pane.send(repeat("Right", 5));
+  ASSERT_TRUE(pane.shows("(14,2)  rows 1-23  screen  overwrite  saved     " + readout))
+      << pane.screen();
+  pane.send({"Right"});
+  ASSERT_TRUE(pane.shows("(15,2)  rows 1-23")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("field at"), std::string::npos) << pane.screen();
+  pane.send({"F4", "Left"});
+  ASSERT_TRUE(pane.shows("(14,2)  rows 1-23  fields  overwrite  saved     " + readout))
+      << pane.screen();
+
+  // The finding is on row 25, out of sight until F8 goes there.
+  pane.send({"F8"});
+  ASSERT_TRUE(pane.shows("q.scr:25:11: warning:")) << pane.screen();
+  pane.send({"Enter"});
+  // The finding's text takes the status line's row until the next key.
+  ASSERT_TRUE(pane.shows("\n  Customer's\n")) << pane.screen();
+  pane.send({"Escape"});
+  ASSERT_TRUE(pane.shows("(11,25) rows 3-25  screen")) << pane.screen();
+  auto quote_is_marked = [&] {
+    return row_of(pane.screen_with_attributes(), 22).find("\x1b[1;4m'") != std::string::npos;
+  };
+  EXPECT_TRUE(wait_until(quote_is_marked)) << row_of(pane.screen_with_attributes(), 22);
+  pane.send({"C-t"});
+  ASSERT_TRUE(pane.shows("The cells that have findings are not marked.")) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen_with_attributes(), 22).find("[1;4m"), std::string::npos);
+  pane.send({"C-t"});
+  ASSERT_TRUE(pane.shows("The cells that have findings are marked.")) << pane.screen();
+  EXPECT_TRUE(wait_until(quote_is_marked)) << row_of(pane.screen_with_attributes(), 22);
+  // Drawn away, the finding and its mark go.
+  pane.type(" ");
+  ASSERT_TRUE(pane.shows("(12,25) rows 3-25  screen  overwrite  modified  0 findings"))
+      << pane.screen();
+  EXPECT_EQ(row_of(pane.screen_with_attributes(), 22).find("[1;4m"), std::string::npos);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "charset/composed.h"
 #include "charset/cp437.h"
 #include "charset/shown_text.h"
 #include "programs/panel/diagnostics.h"
@@ -52,6 +53,16 @@ std::string sentences(const std::string& text) {
     start = end + 1;
   }
   return line;
+}
+
+// The cell a finding is about, if it is about one of the screen's. The files
+// as saved hold one row a line and no tab, so a line and column are a row
+// and column of the screen.
+std::optional<cell_position> cell_of(const inspect::finding& f) {
+  if (!f.where || f.where->line < 1 || f.where->line > screen_rows || f.where->column < 1 ||
+      f.where->column > screen_columns)
+    return std::nullopt;
+  return cell_position{static_cast<int>(f.where->column), static_cast<int>(f.where->line)};
 }
 
 }  // namespace
@@ -159,6 +170,13 @@ const std::vector<inspect::finding>& painter::findings() {
   return findings_;
 }
 
+std::vector<cell_position> painter::finding_cells() {
+  std::vector<cell_position> cells;
+  for (const inspect::finding& f : findings())
+    if (std::optional<cell_position> at = cell_of(f)) cells.push_back(*at);
+  return cells;
+}
+
 void painter::show_findings() {
   std::vector<std::string> lines;
   for (const inspect::finding& f : findings()) lines.push_back(inspect::format_finding(f));
@@ -178,11 +196,9 @@ void painter::show_findings() {
     if (what == action::choose) break;
   }
   const inspect::finding& chosen = findings()[selected];
-  // The files as saved hold one row a line and no tab, so a line and column
-  // are a row and column of the screen.
-  if (chosen.where) {
+  if (std::optional<cell_position> at = cell_of(chosen)) {
     doc_.set_layer(chosen.part == inspect::layout_part::screen ? layer::screen : layer::fields);
-    doc_.move_to({static_cast<int>(chosen.where->column), static_cast<int>(chosen.where->line)});
+    doc_.move_to(*at);
   }
   state_.message = chosen.text;
 }
@@ -243,8 +259,10 @@ std::optional<std::string> painter::ask_name(const std::string& prompt) {
   for (;;) {
     state_.message = prompt + cp437::shown_text(typed) + "_  (" + key_hint(mode::file_name, ", ") + ")";
     input in = wait_here();
-    if (in.what == input::kind::character) {
-      cp437::append_utf8(typed, in.character);
+    // Typed, or pasted all at once.
+    if (in.what == input::kind::character) in.text.assign(1, in.character);
+    if (in.what == input::kind::character || in.what == input::kind::text) {
+      for (char32_t character : in.text) cp437::append_utf8(typed, character);
       continue;
     }
     std::optional<action> what = meaning(mode::file_name, in);
@@ -375,10 +393,53 @@ void painter::arrow(direction way) {
   }
 }
 
-void painter::type(char32_t character) {
-  int byte = cp437::byte_for(character);
+void painter::type(std::u32string_view text) {
   anchor_.reset();
-  place(byte < 0 ? typing::not_storable : doc_.type(static_cast<unsigned char>(byte)));
+  std::u32string typed(text);
+  // A mark that came after the letter it belongs to, in an input of its own.
+  if (!typed.empty() && last_typed_ && last_typed_->revision == doc_.revision() &&
+      last_typed_->after == doc_.cursor() && last_typed_->in == doc_.current_layer() &&
+      cp437::is_composing_mark(typed.front())) {
+    int byte = cp437::byte_for(cp437::compose(last_typed_->character, typed.front()));
+    if (byte >= 0) {
+      doc_.fill({last_typed_->at, last_typed_->at}, static_cast<unsigned char>(byte));
+      typed.erase(0, 1);
+    }
+  }
+  last_typed_.reset();
+  int left_out = 0;
+  char32_t first_left_out = 0;
+  for (char32_t character : cp437::composed(typed)) {
+    if (character == '\t') {
+      // Blanks to the next tab stop, every 8 columns, and no further than column 80.
+      int column = doc_.cursor().column;
+      int stop = std::min((column - 1) / 8 * 8 + 9, screen_columns + 1);
+      typing outcome = typing::typed;
+      for (int c = column; c < stop && outcome == typing::typed; ++c) outcome = doc_.type(' ');
+      if (outcome != typing::typed) return place(outcome);
+      continue;
+    }
+    // Left out are those with no byte, and the bytes a layout file cannot hold.
+    int byte = cp437::byte_for(character);
+    if (byte < 0 || !layout_can_hold(static_cast<unsigned char>(byte))) {
+      if (left_out++ == 0) first_left_out = character;
+      continue;
+    }
+    cell_position at = doc_.cursor();
+    // A refused character stops the rest, which would land where it was meant to.
+    typing outcome = doc_.type(static_cast<unsigned char>(byte));
+    if (outcome != typing::typed) return place(outcome);
+    last_typed_ = typed_cell{character, at, doc_.cursor(), doc_.current_layer(), doc_.revision()};
+  }
+  // One line on the bottom row, naming the first character left out.
+  if (left_out == 1)
+    state_.message = "Left out " + cp437::shown_character(first_left_out) +
+                     ", not in code page 437; " + keys_for(mode::edit, action::palette) +
+                     " shows the ones there are.";
+  else if (left_out > 1)
+    state_.message = "Left out " + std::to_string(left_out) +
+                     " characters not in code page 437, the first " +
+                     cp437::shown_character(first_left_out) + ".";
 }
 
 void painter::place(typing outcome) {
@@ -437,6 +498,11 @@ void painter::act(action what) {
       if (anchor_) anchor_.reset(); else anchor_ = doc_.cursor();
       return;
     case action::check: return show_findings();
+    case action::finding_marks:
+      finding_marks_ = !finding_marks_;
+      state_.message = finding_marks_ ? "The cells that have findings are marked."
+                                      : "The cells that have findings are not marked.";
+      return;
     case action::generate: return generate();
     case action::quit:
       quit_ = !doc_.modified() || ask("There are unsaved changes. Quit and lose them?");
@@ -479,6 +545,7 @@ void painter::act(action what) {
       // A character fills; anything else but the palette's key fills nothing.
       int byte = -1;
       if (in.what == input::kind::character) byte = cp437::byte_for(in.character);
+      else if (in.what == input::kind::text) byte = cp437::byte_for(in.text.front());
       else if (meaning(mode::fill, in) == action::palette) byte = choose_glyph().value_or(-1);
       if (byte >= 0) doc_.fill(*marked(), static_cast<unsigned char>(byte));
       anchor_.reset();
@@ -537,7 +604,8 @@ int painter::run() try {
         doc_.move_to(in.cell);
         if (anchor_ == in.cell) anchor_.reset();
         break;
-      case input::kind::character: type(in.character); break;
+      case input::kind::character: type(std::u32string(1, in.character)); break;
+      case input::kind::text: type(in.text); break;
       case input::kind::key:
         if (std::optional<action> what = meaning(mode::edit, in)) act(*what);
         break;

@@ -54,6 +54,7 @@ class painter {
     state_.findings = static_cast<int>(findings().size());
     state_.encoding = encoding_label(files_, doc_);
     state_.new_file = !files_.screen_file.present;
+    state_.finding_cells = finding_marks_ ? finding_cells() : std::vector<paint::cell_position>{};
     view_.show(doc_, marked(), state_);
   }
   // The next input, with the terminal redrawn by `redraw` while waiting.
@@ -62,6 +63,8 @@ class painter {
   paint::input wait_here();
   bool ask(const std::string& question, const std::vector<std::string>* list = nullptr);
   const std::vector<inspect::finding>& findings();
+  // The cells of the screen that the findings are about.
+  std::vector<paint::cell_position> finding_cells();
   void show_findings();
   std::optional<unsigned char> choose_glyph();
   void show_keys();
@@ -81,7 +84,10 @@ class painter {
   void act(paint::action what);
   void arrow(paint::direction way);
   bool need_rectangle();
-  void type(char32_t character);
+  // Types what was typed or pasted: letters and marks composed, a tab as
+  // blanks to the next tab stop, and what code page 437 has no form for
+  // left out and counted in one message.
+  void type(std::u32string_view text);
   // Says why a character was not placed, with the bell where it was refused.
   void place(paint::typing outcome);
 
@@ -99,6 +105,17 @@ class painter {
   bool quit_ = false;
   std::optional<recovery_files> recovery_;
   std::string ending_note_;
+  bool finding_marks_ = true;
+  // The character typed last and where it went, for a combining mark that
+  // comes on its own after it.
+  struct typed_cell {
+    char32_t character;
+    paint::cell_position at;     // where it went
+    paint::cell_position after;  // where the cursor went then
+    paint::layer in;
+    long revision;
+  };
+  std::optional<typed_cell> last_typed_;
 };
 
 }  // namespace panel
