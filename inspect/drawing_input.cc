@@ -33,7 +33,9 @@ const char* what_reading_does(unsigned char byte) {
 
 std::string conversion_error(const cp437::utf8_conversion& c, std::string_view character) {
   using problem = cp437::utf8_conversion::problem;
-  std::string shown = "'" + cp437::shown_text(character) + "' (" + code_point_name(c.code_point) + ")";
+  std::string shown = "'";
+  shown.append(cp437::shown_text(character)).append("' (").append(code_point_name(c.code_point));
+  shown += ')';
   if (c.failed == problem::no_glyph)
     return shown + " has no code page 437 form, so a DOS screen cannot show it; draw another character";
   if (c.failed == problem::reserved) {

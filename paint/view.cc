@@ -58,8 +58,9 @@ const char* drawing_name(line_style style) {
 }
 
 std::string status_line(const document& doc, bool marking, const status& state) {
-  std::string line = "(" + std::to_string(doc.cursor().column) + "," +
-                     std::to_string(doc.cursor().row) + ")";
+  std::string line = "(";
+  line.append(std::to_string(doc.cursor().column)).append(",");
+  line.append(std::to_string(doc.cursor().row)).append(")");
   line.resize(8, ' ');
   line += doc.current_layer() == layer::screen ? "screen" : "fields";
   line += doc.insert_mode() ? "  insert   " : "  overwrite";
