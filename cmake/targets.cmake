@@ -28,16 +28,20 @@ function(panel_target_settings target)
   cmake_parse_arguments(PARSE_ARGV 1 settings "" "FOLDER" "")
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The options are the C++ compiler's: a Windows program's version
+  # resource is compiled by windres, which takes none of them.
+  set(cxx $<COMPILE_LANGUAGE:CXX>)
+  target_compile_options(${target} PRIVATE
+    $<${cxx}:-Wall> $<${cxx}:-Wextra> $<$<AND:${cxx},$<BOOL:${PANEL_WERROR}>>:-Werror>)
   # The folders the build ran in stay out of what it makes (debug
   # information, build IDs), so that two folders give the same bytes.
-  target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
-                                           -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+  target_compile_options(${target} PRIVATE $<${cxx}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>
+                                           $<${cxx}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
   if(settings_FOLDER)
     panel_folder_headers(${target} ${settings_FOLDER})
   endif()
   if(panel_sanitizer_flags)
-    target_compile_options(${target} PRIVATE ${panel_sanitizer_flags})
+    target_compile_options(${target} PRIVATE "$<${cxx}:${panel_sanitizer_flags}>")
     target_link_options(${target} PRIVATE ${panel_sanitizer_flags})
   else()
     # Checked copies where the compiler knows the sizes; it needs optimizing.
