@@ -1,6 +1,7 @@
-# The checks of what is installed and packaged, run by packaging/package_test.sh.
+# The checks of what is installed and packaged, run by packaging/package_test.sh and
+# packaging/zip_test.sh.
 list(JOIN panel_installed_programs " " panel_programs_text)
-if(WIN32 AND CMAKE_CROSSCOMPILING AND PANEL_INSTALL)
+if(WIN32 AND CMAKE_CROSSCOMPILING AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
   # The zip holds what it should, its programs run, and a second build in
   # another folder gives the same bytes.
   add_test(NAME package_zip COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/zip_test.sh

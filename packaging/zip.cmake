@@ -40,6 +40,11 @@ install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES NEWS.md DESTINATION . RENAME NEWS.txt)
 install(DIRECTORY examples/ DESTINATION examples)
 
+# The package is this project's own: a parent that installs our files makes
+# its own.
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
+endif()
 # The zip's settings, for the target and for the test that makes it again.
 set(panel_zip_top panelgen-${PROJECT_VERSION}-win64)
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/zip_settings.cmake CONTENT [==[
