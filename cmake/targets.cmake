@@ -28,16 +28,20 @@ function(panel_target_settings target)
   cmake_parse_arguments(PARSE_ARGV 1 settings "" "FOLDER" "")
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The options are the C++ compiler's: a Windows program's version
+  # resource is compiled by windres, which takes none of them.
+  set(cxx $<COMPILE_LANGUAGE:CXX>)
+  target_compile_options(${target} PRIVATE
+    $<${cxx}:-Wall> $<${cxx}:-Wextra> $<$<AND:${cxx},$<BOOL:${PANEL_WERROR}>>:-Werror>)
   # The folders the build ran in stay out of what it makes (debug
   # information, build IDs), so that two folders give the same bytes.
-  target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
-                                           -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+  target_compile_options(${target} PRIVATE $<${cxx}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>
+                                           $<${cxx}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
   if(settings_FOLDER)
     panel_folder_headers(${target} ${settings_FOLDER})
   endif()
   if(panel_sanitizer_flags)
-    target_compile_options(${target} PRIVATE ${panel_sanitizer_flags})
+    target_compile_options(${target} PRIVATE "$<${cxx}:${panel_sanitizer_flags}>")
     target_link_options(${target} PRIVATE ${panel_sanitizer_flags})
   else()
     # Checked copies where the compiler knows the sizes; it needs optimizing.
@@ -50,16 +54,14 @@ function(panel_target_settings target)
     endif()
     target_compile_definitions(${target} PRIVATE
       $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=${fortify_level}>)
-    if(NOT WIN32)
-      # A canary in every function with an array or an address taken. On
-      # Windows the check lives in libssp, which only optimized builds link.
-      target_compile_options(${target} PRIVATE -fstack-protector-strong)
-    endif()
+    # A canary in every function with an array or an address taken.
+    target_compile_options(${target} PRIVATE $<${cxx}:-fstack-protector-strong>)
     if(MINGW)
-      # MinGW-w64 keeps those checked copies (__memcpy_chk and the like) in
-      # libssp. Linked after each target that may call them, a static
-      # library's included, so that the linker still needs it there.
-      target_link_libraries(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:ssp>)
+      # MinGW-w64 keeps the canary's check and those checked copies
+      # (__memcpy_chk and the like) in libssp. Linked after each target that
+      # may call them, a static library's included, so that the linker still
+      # needs it there.
+      target_link_libraries(${target} PRIVATE ssp)
     endif()
   endif()
 endfunction()
@@ -78,17 +80,40 @@ function(panel_library name folder)
   target_link_libraries(${name} PUBLIC ${library_USES} PRIVATE ${library_PRIVATE_USES})
 endfunction()
 
-# panel_program(NAME SOURCE...): the installed program NAME. Its target is
-# panelgen_NAME, so that a project that takes this one in keeps every name
-# of its own (a target `panel` of its own among them); that project, the
-# tests and the installed package name it panelgen::NAME. It is linked as
-# a distribution hardens it (PIE, full RELRO with immediate binding), with
-# the C++ runtime linked in, and with no .comment section, which only names
-# the compilers that made the objects. Without PANELGEN_BUILD_PROGRAMS it
-# is built only for what needs it (a panel_add_screens step, say).
+# panel_version_resource(TARGET PROGRAM DESCRIPTION): the version resource
+# that Windows shows in PROGRAM.exe's properties (product, version,
+# description, copyright and licence), made from cmake/version.rc.in.
+function(panel_version_resource target program description)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright " LIMIT_COUNT 1)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE licence LIMIT_COUNT 1)
+  if(NOT copyright OR NOT licence)
+    message(FATAL_ERROR "LICENSE names no licence on its first line or no Copyright line")
+  endif()
+  string(REPLACE "\"" "\"\"" DESCRIPTION "${description}")
+  set(PROGRAM ${program})
+  set(COPYRIGHT "${copyright}")
+  set(LICENCE "${licence}")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${PROJECT_BINARY_DIR}/${program}.rc @ONLY)
+  target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/${program}.rc)
+endfunction()
+
+# panel_program(NAME DESCRIPTION TEXT SOURCE...): the installed program
+# NAME. Its target is panelgen_NAME, so that a project that takes this one
+# in keeps every name of its own (a target `panel` of its own among them);
+# that project, the tests and the installed package name it panelgen::NAME.
+# DESCRIPTION says in a line what the program does (the Windows version
+# resource shows it). It is linked as a distribution hardens it (PIE, full
+# RELRO with immediate binding), with the C++ runtime linked in, and with no
+# .comment section, which only names the compilers that made the objects.
+# Without PANELGEN_BUILD_PROGRAMS it is built only for what needs it (a
+# panel_add_screens step, say).
 function(panel_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 program "" "DESCRIPTION" "")
+  if(NOT program_DESCRIPTION)
+    message(FATAL_ERROR "panel_program(${name}): say what it does with DESCRIPTION")
+  endif()
   set(program panelgen_${name})
-  add_executable(${program} ${ARGN})
+  add_executable(${program} ${program_UNPARSED_ARGUMENTS})
   add_executable(panelgen::${name} ALIAS ${program})
   panel_target_settings(${program} FOLDER programs)
   # At the top of the build folder, whichever folder declares them.
@@ -97,10 +122,19 @@ function(panel_program name)
   if(NOT PANELGEN_BUILD_PROGRAMS)
     set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
+  set(stamped)
   if(WIN32)
     # Windows has none of the C++ runtime's DLLs (nor that of the threads
     # library), so everything but the system's own DLLs is linked in.
     target_link_options(${program} PRIVATE -static)
+    # What Windows' loader offers to harden a program: it may be loaded at
+    # any address, a 64-bit one too, and its data is never run.
+    target_link_options(${program} PRIVATE LINKER:--dynamicbase,--nxcompat,--high-entropy-va)
+    # ld writes SOURCE_DATE_EPOCH as the time stamp of the PE header where
+    # it would write the time of the link, and objcopy keeps it so.
+    set(stamped ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${PANEL_SOURCE_DATE_EPOCH})
+    set_target_properties(${program} PROPERTIES CXX_LINKER_LAUNCHER "${stamped}")
+    panel_version_resource(${program} ${name} "${program_DESCRIPTION}")
   elseif(PANEL_STATIC)
     set_target_properties(${program} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_link_options(${program} PRIVATE -static)
@@ -112,6 +146,6 @@ function(panel_program name)
   endif()
   if(CMAKE_OBJCOPY)
     add_custom_command(TARGET ${program} POST_BUILD
-      COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}> VERBATIM)
+      COMMAND ${stamped} ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}> VERBATIM)
   endif()
 endfunction()

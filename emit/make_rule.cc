@@ -27,7 +27,7 @@ std::string named(char c) {
   }
   unsigned char byte = static_cast<unsigned char>(c);
   if (byte < 0x20 || byte == 0x7F) return "the control character " + cp437::shown_text({&c, 1});
-  return "'" + std::string(1, c) + "'";
+  return {'\'', c, '\''};
 }
 
 // Why the character at `i` of `name` cannot be written, or "".
@@ -120,7 +120,7 @@ std::string make_escaped(std::string_view name) {
 
 std::string make_rule(std::string_view target, std::span<const std::string_view> prerequisites) {
   std::string rule = make_escaped(target) + ":";
-  for (std::string_view name : prerequisites) rule += " " + make_escaped(name);
+  for (std::string_view name : prerequisites) rule.append(" ").append(make_escaped(name));
   rule += "\n";
   for (std::string_view name : prerequisites) {
     if (make_name_problem(name, make_role::target).empty()) rule += make_escaped(name) + ":\n";

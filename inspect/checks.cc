@@ -33,7 +33,7 @@ void finding_list::add_whole(layout_part part, const layout_file& file, check_id
 std::string describe_byte(unsigned char byte) {
   static const char hex[] = "0123456789ABCDEF";
   if (cp437::is_control_byte(byte)) return {'0', 'x', hex[byte >> 4], hex[byte & 15]};
-  return "'" + std::string(cp437::glyph_utf8(byte)) + "'";
+  return std::string("'").append(cp437::glyph_utf8(byte)).append("'");
 }
 
 std::vector<finding> run_checks(const layout_file& screen, const layout_file* entry,
@@ -74,7 +74,8 @@ std::vector<finding> check_bytes(const screen_name& name, std::string_view scree
 
 std::string format_finding(const finding& f) {
   std::string line = cp437::shown_text(f.file);
-  if (f.where) line += ":" + std::to_string(f.where->line) + ":" + std::to_string(f.where->column);
+  if (f.where) line.append(":").append(std::to_string(f.where->line)).append(":")
+                  .append(std::to_string(f.where->column));
   line += f.level == severity::warning ? ": warning: " : ": note: ";
   return line + cp437::shown_text(f.text) + " [" + std::string(info(f.check).name) + "]";
 }

@@ -29,7 +29,8 @@ using inspect::finding;
 // the text.
 std::string place_of(const finding& f) {
   std::string place = f.file;
-  if (f.where) place += ":" + std::to_string(f.where->line) + ":" + std::to_string(f.where->column);
+  if (f.where) place.append(":").append(std::to_string(f.where->line)).append(":")
+                   .append(std::to_string(f.where->column));
   return place + (f.level == inspect::severity::warning ? " warning " : " note ") +
          std::string(inspect::info(f.check).name);
 }

@@ -111,7 +111,7 @@ void check_trigraphs(const drawn_row& drawn, const reporter& report) {
     if (text[i] != '?' || text[i + 1] != '?') continue;
     if (std::string_view("=/'()!<>-").find(text[i + 2]) == std::string_view::npos) continue;
     report(i, check_id::c_trigraph,
-           "'" + std::string(text.substr(i, 3)) +
+           std::string("'").append(text.substr(i, 3)) +
                "' is a trigraph, which a C compiler in standard mode replaces by one character; "
                "keep the two '?' apart");
   }
@@ -141,8 +141,8 @@ void check_name(finding_list& list, const layout_file& screen, const screen_name
     std::size_t at = check_identifier(name.stem).at;
     std::string_view letter = name.stem.substr(at, cp437::decode_utf8(name.stem.substr(at)).length);
     list.add_whole(layout_part::screen, screen, check_id::name,
-                   "'" + cp437::shown_text(name.stem) + "' holds '" + cp437::shown_text(letter) +
-                       "', which Free Pascal takes in no identifier, so the Pascal code does not "
+                   std::string("'").append(cp437::shown_text(name.stem)).append("' holds '") +
+                       cp437::shown_text(letter) + "', which Free Pascal takes in no identifier, so the Pascal code does not "
                        "compile (gcc and clang take it in the C code); " + ascii_name);
     return;
   }
@@ -152,7 +152,7 @@ void check_name(finding_list& list, const layout_file& screen, const screen_name
                 " && panelpas " + std::string(name.base)
           : ascii_name;
   list.add_whole(layout_part::screen, screen, check_id::name,
-                 "'" + cp437::shown_text(name.stem) +
+                 std::string("'").append(cp437::shown_text(name.stem)) +
                      "' followed by 'Screen' or '_screen' is not a Pascal or C identifier, so the "
                      "generated code does not compile; " + advice);
 }

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # Checks what a user installs and what a packager or a parent project gets:
 #   package_test.sh install|man|changelog|deb|reproducible|source|subproject|cmake_package BUILD_DIR SOURCE_DIR VERSION DATE
-# and in a Windows build
-#   package_test.sh zip BUILD_DIR SOURCE_DIR VERSION DATE RUNNER OBJDUMP
-# where RUNNER runs a Windows program (wine-run) and OBJDUMP reads its imports.
+# (the Windows zip has zip_test.sh).
 # PANEL_PROGRAMS names the programs installed, each with its manual page;
 # PANEL_BUILD_CONFIG the build type, lower case, that names the CMake
 # package's file of imported targets.
 # Exits 77 (skipped) when a tool it needs is not on the machine.
 set -euo pipefail
-check=$1 build=$2 source=$3 version=$4 date=$5 runner=${6:-} objdump=${7:-}
+check=$1 build=$2 source=$3 version=$4 date=$5
 read -r -a programs <<<"${PANEL_PROGRAMS:-panelpas panelc}"
 scratch=${PANEL_TEST_SCRATCH:-$(mktemp -d)}
 [ -n "${PANEL_TEST_SCRATCH:-}" ] || trap 'rm -rf "$scratch"' EXIT
@@ -40,7 +38,7 @@ runs_on_example() {
   local program=$1 extension=$2 folder
   folder=$(mktemp -d -p "$scratch")
   cp "$source/examples/form.scr" "$source/examples/form.ent" "$folder/"
-  (cd "$folder" && ${runner:+"$runner"} "$program" form >/dev/null) || fail "$program did not run"
+  (cd "$folder" && "$program" form >/dev/null) || fail "$program did not run"
   cmp "$folder/form$extension" "$source/examples/form$extension" || fail "$program wrote other bytes"
 }
 
@@ -424,35 +422,6 @@ cmake_package)
   sed -i 's/LANG pascal/LANG cobol/' "$project/CMakeLists.txt"
   message=$(cmake -S "$project" -B "$project/build" 2>&1) && fail "LANG cobol configured"
   grep -q "LANG is 'cobol'; it takes c or pascal" <<<"$message" || fail "LANG cobol is told as: $message"
-  ;;
-zip)
-  need cpack
-  (cd "$scratch" && cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
-  zip=$scratch/out/panelgen-$version-win64.zip
-  [ -f "$zip" ] || fail "no $zip"
-  (cd "$scratch" && cmake -E tar xf "$zip")
-  top=$scratch/panelgen-$version-win64
-  actual=$(cd "$top" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
-  expected=$(for program in "${programs[@]}"; do echo "./$program.exe"; echo "./$program.html"; done
-             echo ./LICENSE.txt; echo ./README.md)
-  expected=$(LC_ALL=C sort <<<"$expected" | tr '\n' ' ')
-  [ "$actual" = "$expected" ] || fail "packaged files: $actual"
-  cmp "$top/LICENSE.txt" "$source/LICENSE" || fail "licence differs"
-  cmp "$top/README.md" "$source/README.md" || fail "README differs"
-  for program in "${programs[@]}"; do
-    grep -q "<b>$program</b>" "$top/$program.html" || fail "$program.html is not its manual page"
-    # Linked so that nothing beyond the system's own DLLs is needed.
-    dlls=$("$objdump" -p "$top/$program.exe" | sed -n 's/^.*DLL Name: //p' | tr 'A-Z' 'a-z')
-    [ -n "$dlls" ] || fail "$program.exe imports nothing: $objdump did not read it"
-    for dll in $dlls; do
-      case $dll in
-      kernel32.dll | msvcrt.dll | shell32.dll | user32.dll | advapi32.dll | ucrtbase.dll | api-ms-win-*) ;;
-      *) fail "$program.exe needs $dll, which Windows does not have" ;;
-      esac
-    done
-  done
-  runs_on_example "$top/panelpas.exe" .inc
-  runs_on_example "$top/panelc.exe" .h
   ;;
 *)
   fail "unknown check $check"

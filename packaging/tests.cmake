@@ -1,12 +1,14 @@
-# The checks of what is installed and packaged, run by packaging/package_test.sh.
+# The checks of what is installed and packaged, run by packaging/package_test.sh and
+# packaging/zip_test.sh.
 list(JOIN panel_installed_programs " " panel_programs_text)
-if(WIN32 AND CMAKE_CROSSCOMPILING AND PANEL_INSTALL)
-  # The zip holds what it should, and its programs run.
-  add_test(NAME package_zip COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/package_test.sh
-    zip ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${PANEL_RELEASE_DATE}
-    ${PANEL_WINE_RUN} ${CMAKE_OBJDUMP})
-  set_tests_properties(package_zip PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 FIXTURES_REQUIRED wine
-    LABELS "package;windows" ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text}")
+if(WIN32 AND CMAKE_CROSSCOMPILING AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
+  # The zip holds what it should, its programs run, and a second build in
+  # another folder gives the same bytes.
+  add_test(NAME package_zip COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/zip_test.sh
+    ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+  set_tests_properties(package_zip PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 FIXTURES_REQUIRED wine
+    LABELS "package;windows" ENVIRONMENT
+    "PANEL_PROGRAMS=${panel_programs_text};PANEL_WINE_RUN=${PANEL_WINE_RUN};PANEL_OBJDUMP=${CMAKE_OBJDUMP};PANEL_NM=${CMAKE_NM};PANEL_WINDRES=${CMAKE_RC_COMPILER};PANEL_TOOLCHAIN=${CMAKE_TOOLCHAIN_FILE};PANEL_BUILD_TYPE=${CMAKE_BUILD_TYPE};PANEL_GENERATOR=${CMAKE_GENERATOR}")
 endif()
 if(NOT WIN32 AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
   set(panel_build_config noconfig)

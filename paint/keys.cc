@@ -164,10 +164,10 @@ std::string key_name(key_stroke stroke, bool short_form) {
   int k = static_cast<int>(stroke.pressed);
   if (stroke.pressed >= key::ctrl_a) {
     char letter = static_cast<char>('A' + k - static_cast<int>(key::ctrl_a));
-    return (short_form ? "^" : "Ctrl-") + std::string(1, letter);
+    return std::string(short_form ? "^" : "Ctrl-") + letter;
   }
   if (stroke.pressed >= key::up) return named_keys[k - static_cast<int>(key::up)];
-  if (stroke.pressed >= key::f1) return "F" + std::to_string(k - static_cast<int>(key::f1) + 1);
+  if (stroke.pressed >= key::f1) return std::string("F").append(std::to_string(k - static_cast<int>(key::f1) + 1));
   return "";
 }
 
@@ -202,7 +202,7 @@ std::string key_hint(mode in, std::string_view separator, bool short_names) {
       actions.push_back(join(names, " or "));
     }
     std::string piece = join(actions, "/");
-    if (!words.empty()) piece += " " + std::string(words);
+    if (!words.empty()) piece.append(" ").append(words);
     pieces.push_back(piece);
   }
   return join(pieces, separator);

@@ -49,9 +49,11 @@ class file_io : public ::testing::Test {
   fs::path folder;
 };
 
-// Plain, Latin-1 and Cyrillic letters, and a folder named in them.
+// Plain, Latin-1 and Cyrillic letters, and a folder named in them. The last
+// name is two literals, since "\x9Fe" would be one hex escape; the
+// parentheses tell clang they are one element on purpose.
 const char* const names[] = {"form", "caf\xC3\xA9", "\xD0\xB6\xD0\xB8\xD0\xB2",
-                             "Gr\xC3\xBC\xC3\x9F" "e/\xD0\xB6"};
+                             ("Gr\xC3\xBC\xC3\x9F" "e/\xD0\xB6")};
 
 TEST_F(file_io, reads_the_file_a_utf8_name_names) {
   for (const char* name : names) {

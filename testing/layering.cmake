@@ -15,8 +15,9 @@ function(panel_layering_probe name library header verdict)
   set_tests_properties(layering/${name} PROPERTIES LABELS layering RESOURCE_LOCK build_tree
     TIMEOUT 120)
   if(verdict STREQUAL "REFUSED")
-    set_tests_properties(layering/${name} PROPERTIES
-      PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
+    # As g++ and as clang++ say it.
+    set_tests_properties(layering/${name} PROPERTIES PASS_REGULAR_EXPRESSION
+      "${header}: No such file or directory;'${header}' file not found")
   endif()
 endfunction()
 

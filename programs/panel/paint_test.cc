@@ -140,7 +140,7 @@ class paint : public ::testing::Test {
   }
   // What the status line shows for the cursor at (column,row).
   static std::string at(int column, int row) {
-    return "(" + std::to_string(column) + "," + std::to_string(row) + ")";
+    return std::string("(").append(std::to_string(column)).append(",").append(std::to_string(row)) + ")";
   }
   scratch_folder folder;
 };
@@ -1800,7 +1800,7 @@ TEST_F(paint, form_scr_and_form_ent_are_opened_and_saved_as_themselves) {
     pane.send({"Escape", "C-s"});
     ASSERT_TRUE(pane.shows("Saved FORM.SCR and FORM.ENT.")) << pane.screen();
     // As saved, without the Ctrl-Z that ends the example.
-    EXPECT_EQ(read_file(folder / "FORM.SCR"), "'" + screen.substr(1, screen.rfind('\x1a') - 1));
+    EXPECT_EQ(read_file(folder / "FORM.SCR"), std::string("'").append(screen, 1, screen.rfind('\x1a') - 1));
     EXPECT_EQ(read_file(folder / "FORM.SCR~"), screen);
     pane.send({"C-q"});
     EXPECT_EQ(pane.exit_status(), 0);
