@@ -95,6 +95,9 @@ function(panel_program program)
   endif()
   if(NOT WIN32)
     target_link_options(${program} PRIVATE LINKER:-z,relro,-z,now)
+    # Less for the dynamic loader to do at every start: no library that
+    # nothing uses, the GNU hash table only, and the tables sorted.
+    target_link_options(${program} PRIVATE LINKER:--as-needed,--hash-style=gnu,-O1)
   endif()
   if(CMAKE_OBJCOPY)
     add_custom_command(TARGET ${program} POST_BUILD
