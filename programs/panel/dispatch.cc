@@ -50,6 +50,15 @@ std::string parse_error_message(const CLI::App& app, const CLI::ParseError& erro
   return message;
 }
 
+// Where the first argument from argv[first] on that is no option stands,
+// argc when none does: the command, as panel's own options (--help,
+// --version) take no value.
+int first_word(int argc, const char* const argv[], int first) {
+  int at = first;
+  while (at < argc && argv[at][0] == '-') ++at;
+  return at;
+}
+
 }  // namespace
 
 int show_text(std::string_view text, std::string_view what) {
@@ -76,11 +85,19 @@ int panel_main(int argc, const char* const argv[]) {
   footer += "\nThis panel is built without run: the system it was built on gave it no pty.";
 #endif
   app.footer(footer);
+  // Every command is listed, but only the one named, and the one whose
+  // help `panel help` is asked for, declares its options: declaring them
+  // all costs more than most runs.
+  int at = first_word(argc, argv, 1);
+  std::string_view named = at < argc ? argv[at] : "";
+  int topic_at = named == "help" ? first_word(argc, argv, at + 1) : argc;
+  std::string_view topic = topic_at < argc ? argv[topic_at] : "";
   std::vector<command_runner> runners;
   std::vector<CLI::App*> subs;
   for (const command& c : commands()) {
     CLI::App* sub = app.add_subcommand(c.name, c.summary);
-    runners.push_back(c.declare(*sub));
+    bool needed = named == c.name || topic == c.name;
+    runners.push_back(needed ? c.declare(*sub) : command_runner());
     subs.push_back(sub);
   }
 
@@ -106,7 +123,7 @@ int panel_main(int argc, const char* const argv[]) {
     return exit_usage;
   }
   for (std::size_t i = 0; i < subs.size(); ++i) {
-    if (subs[i]->parsed()) return runners[i]();
+    if (subs[i]->parsed() && runners[i]) return runners[i]();
   }
   return exit_usage;
 }
