@@ -1,5 +1,9 @@
 # The checks of what is installed and packaged, run by packaging/package_test.sh.
 list(JOIN panel_installed_programs " " panel_programs_text)
+set(panel_helpers_text "")
+if(TARGET panel-terminal)
+  set(panel_helpers_text ${panel_helper_folder}/panel-terminal)
+endif()
 if(WIN32 AND CMAKE_CROSSCOMPILING AND PANEL_INSTALL)
   # The zip holds what it should, and its programs run.
   add_test(NAME package_zip COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/package_test.sh
@@ -13,7 +17,7 @@ if(NOT WIN32 AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
     add_test(NAME package_${check} COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/package_test.sh
       ${check} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${PANEL_RELEASE_DATE})
     set_tests_properties(package_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-      LABELS package ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text}")
+      LABELS package ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text};PANEL_HELPERS=${panel_helpers_text}")
   endforeach()
   # A fully static program is what lintian's statically-linked-binary
   # error names, and the painter's ncurses linked into it is what its
@@ -52,7 +56,8 @@ if(NOT CMAKE_CROSSCOMPILING AND PROJECT_IS_TOP_LEVEL AND NOT panel_sanitizer_fla
         readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || { echo "$program: not bound at start"; exit 1; }
         nm -D "$program" | grep -q __stack_chk_fail || { echo "$program: no stack guard"; exit 1; }
       done
-    ]=] hardened $<TARGET_FILE:panelpas> $<TARGET_FILE:panelc> $<$<TARGET_EXISTS:panel>:$<TARGET_FILE:panel>>)
+    ]=] hardened $<TARGET_FILE:panelpas> $<TARGET_FILE:panelc> $<$<TARGET_EXISTS:panel>:$<TARGET_FILE:panel>>
+      $<$<TARGET_EXISTS:panel-terminal>:$<TARGET_FILE:panel-terminal>>)
     set_tests_properties(programs_are_hardened PROPERTIES LABELS package)
   endif()
 endif()

@@ -25,6 +25,22 @@ int standard_error() { return STDERR_FILENO; }
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+std::string own_program_path() {
+#ifdef __linux__
+  char path[PATH_MAX];
+  ssize_t size = ::readlink("/proc/self/exe", path, sizeof path);
+  if (size > 0 && static_cast<std::size_t>(size) < sizeof path) {
+    return std::string(path, static_cast<std::size_t>(size));
+  }
+#endif
+  return "";
+}
+
+void become_program(const char* path, const char* const argv[]) {
+  // execv takes char* const[] for C's sake; it changes none of the strings.
+  ::execv(path, const_cast<char* const*>(argv));
+}
+
 // ---- Files ---------------------------------------------------------------------
 
 int open_file(const char* path, int flags, int mode) {

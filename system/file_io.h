@@ -47,6 +47,16 @@ int standard_error();
 // console, its escape sequences switched on.
 bool standard_output_is_terminal();
 
+// The path of this program's own executable file, in UTF-8; "" when the
+// system cannot tell.
+std::string own_program_path();
+
+// Replaces this program with the program `path`, given `argv` (ending in a
+// null pointer) and the same environment, descriptors and process. Returns
+// only when that cannot be done, with errno set; on Windows, which cannot
+// replace a running program, always so (ENOSYS).
+void become_program(const char* path, const char* const argv[]);
+
 // ---- Files ---------------------------------------------------------------------
 
 // Opens `path` for reading; -1 when it cannot be opened or is a directory,

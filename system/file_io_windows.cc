@@ -155,6 +155,21 @@ bool standard_output_is_terminal() {
          ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
+std::string own_program_path() {
+  // The longest path Windows has, in UTF-16 units.
+  std::wstring path(32768, L'\0');
+  DWORD size = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (size == 0 || size >= path.size()) return "";
+  path.resize(size);
+  return utf8_from_wide(path.c_str());
+}
+
+void become_program(const char*, const char* const[]) {
+  // Windows has no exec: a program started in its place would be another
+  // process, which the one that started panel would not wait for.
+  errno = ENOSYS;
+}
+
 // ---- Files ---------------------------------------------------------------------
 
 int open_file(const char* path, int flags, int) {
