@@ -49,7 +49,13 @@ std::string shown_text(std::string_view text) {
       continue;
     }
     if (byte < 0x80) {
-      shown += text[i++];
+      // The plain run that starts here goes in whole, not byte by byte.
+      std::size_t end = i + 1;
+      while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 &&
+             !is_control_byte(static_cast<unsigned char>(text[end])))
+        ++end;
+      shown.append(text.data() + i, end - i);
+      i = end;
       continue;
     }
     utf8_char character = decode_utf8(text.substr(i));
