@@ -1,10 +1,10 @@
 #include "emit/dos_text_output.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 void dos_text_output::put_long_run(std::string_view run) {
   while (!run.empty()) {
@@ -60,72 +60,86 @@ void dos_text_output::put_number(int number) {
   put_run(std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
 }
 
-namespace {
-
-// The bits that mark the bytes of `word` equal to `byte`: the lowest marked
-// byte is the first such byte (bytes above it may be marked falsely).
-std::uint64_t bytes_equal_to(std::uint64_t word, char byte) {
-  constexpr std::uint64_t ones = 0x0101010101010101ULL;
-  std::uint64_t x = word ^ (ones * static_cast<unsigned char>(byte));
-  return (x - ones) & ~x & (ones << 7);
+const char* dos_text_output::split_template(const char* from, template_pieces& into) const {
+  into.count = 0;
+  std::size_t used = 0;
+  std::size_t start = 0;  // where the open piece's bytes start
+  auto close = [&](char placeholder) {
+    into.pieces[into.count++] = {static_cast<std::uint16_t>(start),
+                                 static_cast<std::uint8_t>(used - start), placeholder};
+    start = used;
+  };
+  const char* at = from;
+  // Each turn closes at most one piece, and the last one is closed after.
+  while (into.count + 1 < template_pieces::max_pieces) {
+    char byte = *at;
+    if (byte == '\0') break;
+    // %d and %s take an argument; any other '%' is text.
+    if (byte == '%' && (at[1] == 'd' || at[1] == 's')) {
+      close(at[1]);
+      at += 2;
+      continue;
+    }
+    std::size_t size = byte == '\n' && crlf_ ? 2 : 1;
+    if (used + size > template_pieces::room) break;
+    if (used + size - start > template_pieces::longest_piece) {
+      close('\0');
+      continue;
+    }
+    if (size == 2) into.bytes[used++] = '\r';
+    into.bytes[used++] = byte;
+    ++at;
+  }
+  close('\0');
+  return at;
 }
 
-}  // namespace
+const dos_text_output::template_pieces* dos_text_output::kept_pieces(const char* pattern) {
+  for (const template_pieces& kept : kept_) {
+    if (kept.pattern == pattern && std::strcmp(kept.text, pattern) == 0) return &kept;
+  }
+  std::size_t length = std::strlen(pattern);
+  template_pieces& slot = kept_[next_kept_++ % std::size(kept_)];
+  slot.pattern = nullptr;
+  if (length >= sizeof slot.text || *split_template(pattern, slot) != '\0') return nullptr;
+  std::memcpy(slot.text, pattern, length + 1);
+  slot.pattern = pattern;
+  return &slot;
+}
+
+void dos_text_output::put_pieces(const template_pieces& pieces, const template_arg*& arg,
+                                 const template_arg* end) {
+  for (std::size_t i = 0; i < pieces.count; ++i) {
+    const template_pieces::piece& piece = pieces.pieces[i];
+    // A whole block, of which only the piece's bytes count: one fixed-size
+    // copy costs less than a copy of the exact size.
+    if (sizeof buffer_ - used_ < template_pieces::longest_piece) flush();
+    std::memcpy(buffer_ + used_, pieces.bytes + piece.offset, template_pieces::longest_piece);
+    used_ += piece.length;
+    if (piece.placeholder == '\0') continue;
+    // The templates are fixed in the program; a mismatch is a bug in it.
+    bool text = piece.placeholder == 's';
+    if (arg == end || arg->is_text() != text) std::abort();
+    if (text) {
+      put(arg->text());
+    } else {
+      put_number(arg->number());
+    }
+    ++arg;
+  }
+}
 
 void dos_text_output::format(const char* pattern, std::initializer_list<template_arg> args) {
   const template_arg* arg = args.begin();
-  const char* at = pattern;
-  const char* const last = pattern + std::strlen(pattern);
-  // One pass over the template, copying as it reads: its runs are mostly a
-  // few bytes long, too short for a search and a copy of their own. Bytes
-  // go eight at a time up to the next '%' or line feed.
-  while (at < last) {
-    if (sizeof buffer_ - used_ < 16) flush();
-    // Room for the bytes up to `stop`, each of which may become two, and
-    // for the whole word that the last copy stores.
-    std::size_t room = (sizeof buffer_ - used_ - 8) / 2;
-    const char* stop = static_cast<std::size_t>(last - at) <= room ? last : at + room;
-    char* out = buffer_ + used_;
-    bool placeholder = false;
-    while (at < stop && !placeholder) {
-      if (std::endian::native == std::endian::little && stop - at >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        std::memcpy(out, &word, sizeof word);
-        std::uint64_t marks = bytes_equal_to(word, '%') | bytes_equal_to(word, '\n');
-        int plain = marks == 0 ? 8 : std::countr_zero(marks) / 8;
-        out += plain;
-        at += plain;
-        if (plain == 8) continue;
-      } else if (*at != '%' && *at != '\n') {
-        *out++ = *at++;
-        continue;
-      }
-      if (*at == '\n') {
-        if (crlf_) *out++ = '\r';
-        *out++ = '\n';
-        ++at;
-      } else if (at[1] == 'd' || at[1] == 's') {
-        // The templates are fixed in the program; a mismatch is a bug in it.
-        bool text = at[1] == 's';
-        if (arg == args.end() || arg->is_text() != text) std::abort();
-        used_ = static_cast<std::size_t>(out - buffer_);
-        if (text) {
-          put(arg->text());
-        } else {
-          put_number(arg->number());
-        }
-        out = buffer_ + used_;
-        ++arg;
-        at += 2;
-        // The argument took room: it is measured again.
-        placeholder = true;
-      } else {
-        // Any other '%' is text.
-        *out++ = *at++;
-      }
-    }
-    used_ = static_cast<std::size_t>(out - buffer_);
+  if (const template_pieces* kept = kept_pieces(pattern)) {
+    put_pieces(*kept, arg, args.end());
+    return;
+  }
+  // Too long to keep: split and written a part at a time.
+  template_pieces part;
+  for (const char* rest = pattern; *rest != '\0';) {
+    rest = split_template(rest, part);
+    put_pieces(part, arg, args.end());
   }
 }
 
