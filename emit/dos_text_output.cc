@@ -37,16 +37,7 @@ void dos_text_output::put(std::string_view text) {
   }
 }
 
-void dos_text_output::put_number(int number) {
-  if (sizeof buffer_ - used_ < 11) flush();
-  char* out = buffer_ + used_;
-  if (number >= 0 && number < 100) {
-    // Columns, rows and widths: one or two digits, written directly.
-    if (number >= 10) *out++ = static_cast<char>('0' + number / 10);
-    *out++ = static_cast<char>('0' + number % 10);
-    used_ = static_cast<std::size_t>(out - buffer_);
-    return;
-  }
+void dos_text_output::put_long_number(int number) {
   char digits[12];
   char* first = digits + sizeof digits;
   // Work on the negative side so that the most negative int needs no

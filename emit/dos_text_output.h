@@ -40,8 +40,16 @@ class dos_text_output {
 
   // Writes `text` byte for byte, but for its line ends.
   void put(std::string_view text);
-  // Writes `number` in plain decimal.
-  void put_number(int number);
+  // Writes `number` in plain decimal. Columns, rows and widths, one or two
+  // digits, are written here, inline.
+  void put_number(int number) {
+    if (number >= 0 && number < 100 && sizeof buffer_ - used_ >= 2) {
+      if (number >= 10) buffer_[used_++] = static_cast<char>('0' + number / 10);
+      buffer_[used_++] = static_cast<char>('0' + number % 10);
+    } else {
+      put_long_number(number);
+    }
+  }
   // Writes `pattern`, each %d and %s replaced by the next of `args` in turn.
   void format(const char* pattern, std::initializer_list<template_arg> args);
 
@@ -65,6 +73,8 @@ class dos_text_output {
   }
   // The rest of put_run: fills the buffer and flushes it as often as needed.
   void put_long_run(std::string_view run);
+  // The rest of put_number.
+  void put_long_number(int number);
 
   // A template split into pieces: literal bytes, their line ends already as
   // this output writes them, each followed by a placeholder or by none.
