@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "emit/string_byte_sink.h"
+
 namespace {
 
 TEST(dos_text_output, line_feeds_become_crlf_and_placeholders_take_arguments) {

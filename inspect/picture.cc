@@ -5,6 +5,7 @@
 
 #include "charset/cp437.h"
 #include "emit/screen_procedure.h"
+#include "emit/string_byte_sink.h"
 #include "layout/data_fields.h"
 
 namespace inspect {

@@ -67,7 +67,7 @@ int first_word(int argc, const char* const argv[], int first) {
 // for where it is installed (PANEL_HELPER_FOLDER, from panel's folder), then
 // in panel's own folder, as in the build. Returns only when it cannot run.
 int run_helper(std::string_view command, const char* const argv[]) {
-  std::string self = own_program_path();
+  std::string self(own_program_path().view());
   std::string folder(folder_of(self.empty() ? std::string_view(argv[0]) : std::string_view(self)));
   std::string installed = folder + PANEL_HELPER_FOLDER "/" PANEL_HELPER_NAME;
   become_program(installed.c_str(), argv);
