@@ -44,7 +44,9 @@ void become_program(const char* path, const char* const argv[]) {
 
 int open_file(const char* path, int flags, int mode) {
   int fd;
-  do fd = ::open(path, flags | O_CLOEXEC, mode);
+  // openat, which the other opens use too: one C library function fewer
+  // for the dynamic loader to bind.
+  do fd = ::openat(AT_FDCWD, path, flags | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
   return fd;
 }

@@ -68,7 +68,10 @@ void name_new_file(char (&name)[size], std::string_view base, int attempt) {
   while (kept > 0 && kept < base.size() && (static_cast<unsigned char>(base[kept]) & 0xC0) == 0x80) --kept;
   char* at = name;
   *at++ = '.';
-  at = std::copy(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(kept), at);
+  // memcpy, not std::copy, which calls memmove: every C library function
+  // the generators call is one more for the dynamic loader to bind.
+  std::memcpy(at, base.data(), kept);
+  at += kept;
   *at++ = '.';
   at = std::to_chars(at, name + size - 1, process_number()).ptr;
   *at++ = '-';
