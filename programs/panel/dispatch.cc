@@ -60,6 +60,14 @@ int first_word(int argc, const char* const argv[], int first) {
   return at;
 }
 
+// Whether one of the arguments is `name`.
+bool names_an_argument(int argc, const char* const argv[], std::string_view name) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == name) return true;
+  }
+  return false;
+}
+
 #ifdef PANEL_HELPER_NAME
 // Runs the helper program in panel's place, with the same command line: it
 // holds `command` (a command that drives a terminal) and the libraries of
@@ -122,9 +130,14 @@ int panel_main(int argc, const char* const argv[]) {
   footer += "\nThis panel is built without run: the system it was built on gave it no pty.";
 #endif
   app.footer(footer);
+  // Once a command is named, the parser is given only the commands whose
+  // names stand on the command line: no other could match, and only the
+  // list of panel's help (panel --help, panel help) shows the others.
+  bool listed = named.empty() || named == "help" || !is_command(named);
   std::vector<command_runner> runners;
   std::vector<CLI::App*> subs;
   for (const command& c : commands()) {
+    if (!listed && !names_an_argument(argc, argv, c.name)) continue;
     CLI::App* sub = app.add_subcommand(c.name, c.summary);
     bool needed = named == c.name || topic == c.name;
     runners.push_back(needed ? c.declare(*sub) : command_runner());
