@@ -2,6 +2,9 @@
 
 #include "charset/cp437.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace cp437 {
 
 namespace {
@@ -48,6 +51,20 @@ void append_code_point_escape(const shown_out& out, char32_t code_point) {
   out({escape, sizeof escape});
 }
 
+// Whether the eight bytes at `bytes` are all printable ASCII (0x20 to 0x7E),
+// which shown text keeps as they are.
+bool all_plain(const char* bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = ones << 7;
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  std::uint64_t dels = word ^ (ones * 0x7F);
+  std::uint64_t high = word & highs;                           // 0x80 and above
+  std::uint64_t low = (word - ones * 0x20) & ~word & highs;    // below 0x20
+  std::uint64_t del = (dels - ones) & ~dels & highs;           // 0x7F
+  return (high | low | del) == 0;
+}
+
 }  // namespace
 
 void put_shown_text(std::string_view text,
@@ -63,8 +80,10 @@ void put_shown_text(std::string_view text,
       continue;
     }
     if (byte < 0x80) {
-      // The plain run that starts here goes in whole, not byte by byte.
+      // The plain run that starts here goes in whole, not byte by byte,
+      // and is measured eight bytes at a time while they are all plain.
       std::size_t end = i + 1;
+      while (end + 8 <= text.size() && all_plain(text.data() + end)) end += 8;
       while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 &&
              !is_control_byte(static_cast<unsigned char>(text[end])))
         ++end;
