@@ -6,6 +6,7 @@
    and linked as the generators are, so that what is left between them is
    what the generators do beyond their I/O. */
 #include <fcntl.h>
+#include <stdbool.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -65,7 +66,8 @@ int main(int argc, char **argv) {
   }
   int fd = open(new_name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return 1;
-  if (write(fd, out, used) != (ssize_t)used || close(fd) != 0 || rename(new_name, output_name) != 0) {
+  bool written = write(fd, out, used) == (ssize_t)used;
+  if (close(fd) != 0 || !written || rename(new_name, output_name) != 0) {
     unlink(new_name);
     return 1;
   }

@@ -61,7 +61,9 @@ void check_control_bytes(const drawn_row& drawn, const reporter& report) {
 // memchr), not walked byte by byte.
 void check_invisible_blanks(const drawn_row& drawn, const reporter& report) {
   std::string_view text = drawn.text;
-  for (std::size_t i = text.find('\xFF'); i != std::string_view::npos; i = text.find('\xFF', i + 1)) {
+  constexpr char invisible = '\xFF';
+  for (std::size_t i = text.find(invisible); i != std::string_view::npos;
+       i = text.find(invisible, i + 1)) {
     report(i, check_id::invisible_blank,
            std::string(invisible_blank_text) +
                ", so the row's text writes it over what is there; put a blank here");

@@ -22,7 +22,8 @@ void blank_repeats(char* marks, const char* drawn, int compared) {
     cells mark, shown;
     std::memcpy(&mark, marks + start, sizeof mark);
     std::memcpy(&shown, drawn + start, sizeof shown);
-    cells repeated = (mark == shown) & (index < cells{} + static_cast<signed char>(compared - start));
+    cells left = cells{} + static_cast<signed char>(compared - start);
+    cells repeated = (mark == shown) & (index < left);
     mark = (mark & ~repeated) | (blank & repeated);
     std::memcpy(marks + start, &mark, sizeof mark);
   }

@@ -16,7 +16,8 @@ class heap_text {
   heap_text() = default;
   explicit heap_text(std::string_view text) { append(text); }
   heap_text(const heap_text& other) { append(other.view()); }
-  heap_text(heap_text&& other) noexcept : bytes_(other.bytes_), size_(other.size_), room_(other.room_) {
+  heap_text(heap_text&& other) noexcept
+      : bytes_(other.bytes_), size_(other.size_), room_(other.room_) {
     other.bytes_ = nullptr;
     other.size_ = other.room_ = 0;
   }

@@ -85,8 +85,8 @@ int run_helper(std::string_view command, const char* const argv[]) {
   // Found nowhere, it is the installed one that is missing.
   bool found_beside = errno != ENOENT;
   int error = found_beside ? errno : installed_error;
-  return report_error("panel", "cannot run " + cp437::shown_text(found_beside ? beside : installed) +
-                                   ", which runs 'panel " + std::string(command) +
+  std::string shown = cp437::shown_text(found_beside ? beside : installed);
+  return report_error("panel", "cannot run " + shown + ", which runs 'panel " + std::string(command) +
                                    "': " + std::strerror(error));
 }
 #endif
@@ -111,7 +111,8 @@ int panel_main(int argc, const char* const argv[]) {
 #ifdef PANEL_HELPER_NAME
   // A command of the helper program, or its help, goes there at once.
   for (const command& c : commands()) {
-    if (c.declare == nullptr && (named == c.name || topic == c.name)) return run_helper(c.name, argv);
+    bool asked = named == c.name || topic == c.name;
+    if (c.declare == nullptr && asked) return run_helper(c.name, argv);
   }
 #endif
   CLI::App app("See, check and turn into code the text-mode screens drawn in NAME.scr and NAME.ent.",
