@@ -1,5 +1,7 @@
 #include "charset/cp437.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 
@@ -158,16 +160,10 @@ std::size_t cut_utf8_tail(std::string_view text) {
   return 0;
 }
 
-void append_utf8(std::string& out, char32_t code_point) {
+std::size_t encode_utf8(char32_t code_point, char (&bytes)[4]) {
   encoded e = encode(code_point);
-  out.append(e.bytes, e.length);
-}
-
-std::string to_utf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() * 3);
-  for (char byte : bytes) text += glyph_utf8(static_cast<unsigned char>(byte));
-  return text;
+  std::memcpy(bytes, e.bytes, sizeof bytes);
+  return e.length;
 }
 
 }  // namespace cp437

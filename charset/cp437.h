@@ -76,10 +76,24 @@ utf8_char decode_utf8(std::string_view text);
 // its being UTF-8.
 std::size_t cut_utf8_tail(std::string_view text);
 
+// Puts the UTF-8 form of `code_point` in `bytes`; returns its length.
+std::size_t encode_utf8(char32_t code_point, char (&bytes)[4]);
+
+// The std::string functions are inline, so that code which does not call
+// them (the generators) holds none of std::string.
+
 // Appends the UTF-8 form of `code_point` to `out`.
-void append_utf8(std::string& out, char32_t code_point);
+inline void append_utf8(std::string& out, char32_t code_point) {
+  char bytes[4];
+  out.append(bytes, encode_utf8(code_point, bytes));
+}
 
 // The UTF-8 form of `bytes` read as code page 437, every byte as its glyph.
-std::string to_utf8(std::string_view bytes);
+inline std::string to_utf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() * 3);
+  for (char byte : bytes) text += glyph_utf8(static_cast<unsigned char>(byte));
+  return text;
+}
 
 }  // namespace cp437

@@ -55,4 +55,22 @@ TEST(shown_text, names_a_character_by_its_glyph_and_code_point) {
   EXPECT_EQ(cp437::shown_character(0x202E), "'\\u202e' (U+202E)");
 }
 
+// Plain runs are measured eight bytes at a time: a byte to escape, or a
+// UTF-8 character, is found at every place of such a word, and the printable
+// bytes at the ends of the range (a blank, a tilde) are kept.
+TEST(shown_text, finds_what_it_escapes_anywhere_in_a_long_plain_run) {
+  const std::string plain = " ~abcdefghijklmnopqrstuvwxyz0123456789~ ";
+  const struct {
+    std::string byte;
+    std::string shown;
+  } odd[] = {{"\x1f", "\\x1f"}, {"\x7f", "\\x7f"}, {"\x80", "\\x80"}, {"\xC3\xA9", "\xC3\xA9"},
+             {"\n", "\\n"}};
+  for (const auto& o : odd) {
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      std::string text = plain.substr(0, at) + o.byte + plain.substr(at);
+      EXPECT_EQ(shown_text(text), plain.substr(0, at) + o.shown + plain.substr(at)) << at;
+    }
+  }
+}
+
 }  // namespace

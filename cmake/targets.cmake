@@ -80,6 +80,9 @@ function(panel_library name folder)
   target_link_libraries(${name} PUBLIC ${library_USES} PRIVATE ${library_PRIVATE_USES})
 endfunction()
 
+include(CheckLinkerFlag)
+check_linker_flag(CXX LINKER:-z,pack-relative-relocs panel_packed_relocations)
+
 # panel_version_resource(TARGET PROGRAM DESCRIPTION): the version resource
 # that Windows shows in PROGRAM.exe's properties (product, version,
 # description, copyright and licence), made from cmake/version.rc.in.
@@ -143,6 +146,14 @@ function(panel_program name)
   endif()
   if(NOT WIN32)
     target_link_options(${program} PRIVATE LINKER:-z,relro,-z,now)
+    # Less for the dynamic loader to do at every start: no library that
+    # nothing uses, the GNU hash table only, and the tables sorted.
+    target_link_options(${program} PRIVATE LINKER:--as-needed,--hash-style=gnu,-O1)
+    # The relative relocations packed as a bitmap (DT_RELR), where the
+    # linker and the C library have it (binutils 2.38, glibc 2.36).
+    if(panel_packed_relocations)
+      target_link_options(${program} PRIVATE LINKER:-z,pack-relative-relocs)
+    endif()
   endif()
   if(CMAKE_OBJCOPY)
     add_custom_command(TARGET ${program} POST_BUILD

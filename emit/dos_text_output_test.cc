@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
+
+#include "emit/string_byte_sink.h"
 
 namespace {
 
@@ -68,6 +71,50 @@ TEST(dos_text_output, a_failed_write_stays_failed) {
   EXPECT_FALSE(out.ok());
   out.put("z");
   EXPECT_FALSE(out.flush());
+}
+
+// Templates are split once and kept; one changed where it stands, and ones
+// too long or of too many pieces to keep, come out as they read.
+TEST(dos_text_output, kept_templates_follow_their_text) {
+  string_byte_sink sink;
+  dos_text_output out(sink);
+  char pattern[] = "a%db\n";
+  out.format(pattern, {1});
+  out.format(pattern, {2});
+  std::strcpy(pattern, "x%sy");
+  out.format(pattern, {"z"});
+  // Five templates in turn, one more than are kept.
+  for (int round = 0; round < 2; ++round) {
+    for (const char* each : {"1%d ", "2%d ", "3%d ", "4%d ", "5%d "}) out.format(each, {round});
+  }
+  out.flush();
+  EXPECT_EQ(sink.text, "a1b\r\na2b\r\nxzy10 20 30 40 50 11 21 31 41 51 ");
+}
+
+TEST(dos_text_output, templates_too_long_to_keep_come_out_whole) {
+  std::string long_text, long_expected;
+  for (int i = 0; i < 200; ++i) {
+    long_text += static_cast<char>('A' + i % 26);
+    long_expected += static_cast<char>('A' + i % 26);
+    if (i % 37 == 0) {
+      long_text += "\n";
+      long_expected += "\r\n";
+    }
+  }
+  std::string many, many_expected;  // more placeholders than pieces are kept
+  for (int i = 0; i < 40; ++i) {
+    many += "(%d)";
+    many_expected += "(7)";
+  }
+  std::string bare(600, '%');  // no placeholder, and every '%' text
+  string_byte_sink sink;
+  dos_text_output out(sink);
+  out.format((long_text + "[%s]").c_str(), {"end"});
+  out.format(many.c_str(), {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
+                            7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7});
+  out.format(bare.c_str(), {});
+  out.flush();
+  EXPECT_EQ(sink.text, long_expected + "[end]" + many_expected + bare);
 }
 
 }  // namespace

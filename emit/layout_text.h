@@ -5,6 +5,7 @@
 #include <string>
 
 #include "emit/dos_text_output.h"
+#include "emit/string_byte_sink.h"
 #include "layout/layout_grid.h"
 
 // How a drawing's file is saved.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "emit/string_byte_sink.h"
 #include "layout/data_fields.h"
 #include "layout/load_layout.h"
 #include "testing/grid_from.h"

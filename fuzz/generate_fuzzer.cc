@@ -21,6 +21,7 @@
 #include "charset/utf8_input.h"
 #include "emit/screen_procedure.h"
 #include "emit/string_literal.h"
+#include "emit/string_byte_sink.h"
 #include "fuzz/output_checks.h"
 #include "inspect/check_table.h"
 #include "inspect/checks.h"

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "emit/dos_text_output.h"
+#include "emit/string_byte_sink.h"
 #include "layout/data_fields.h"
 
 namespace fuzz {

@@ -9,6 +9,7 @@
 #include "emit/byte_sink.h"
 #include "emit/dos_text_output.h"
 #include "emit/layout_text.h"
+#include "emit/string_byte_sink.h"
 #include "inspect/drawing_input.h"
 #include "layout/byte_source.h"
 #include "system/paths.h"

@@ -6,18 +6,16 @@
 
 namespace inspect {
 
-load_record::load_record() {
-  for (auto& row : cells_) std::fill(std::begin(row), std::end(row), no_offset);
-}
+load_record::load_record() = default;
 
 void load_record::stored(int row, int column, std::uint64_t offset, std::size_t count) {
-  std::uint64_t* cells = cells_[row - 1] + column - 1;
+  std::uint64_t* cells = cells_.offsets[row - 1] + column - 1;
   for (std::size_t i = 0; i < count; ++i) cells[i] = offset + i;
   filled_[row - 1] = column - 1 + static_cast<int>(count);
 }
 
 void load_record::tabbed(int row, int column, int last_column, std::uint64_t offset) {
-  std::fill(cells_[row - 1] + column - 1, cells_[row - 1] + last_column, offset);
+  std::fill(cells_.offsets[row - 1] + column - 1, cells_.offsets[row - 1] + last_column, offset);
   filled_[row - 1] = last_column;
 }
 

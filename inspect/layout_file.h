@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ class load_record final : public load_observer {
 
   // The offset of the byte that filled the cell (for the blanks of a tab,
   // the tab's); no_offset when nothing filled it.
-  std::uint64_t cell_offset(int row, int column) const { return cells_[row - 1][column - 1]; }
+  std::uint64_t cell_offset(int row, int column) const {
+    return column <= filled_[row - 1] ? cells_.offsets[row - 1][column - 1] : no_offset;
+  }
   // How many cells the loader filled in `row`, zero bytes and all.
   int filled(int row) const { return filled_[row - 1]; }
   // Every line feed the loader met, in file order.
@@ -59,7 +62,20 @@ class load_record final : public load_observer {
   void stopped(load_end why, std::uint64_t offset) override;
 
  private:
-  std::uint64_t cells_[screen_rows][screen_columns];
+  // The offsets of the filled cells; the loader fills each row from its
+  // first cell on, so those past filled() are never written, and setting
+  // them all first would cost more than loading.
+  struct offset_table {
+    offset_table() {}  // left unset
+    offset_table(const offset_table& other) { *this = other; }
+    offset_table& operator=(const offset_table& other) {
+      // Bytes copied as bytes, the unset ones too.
+      std::memcpy(offsets, other.offsets, sizeof offsets);
+      return *this;
+    }
+    std::uint64_t offsets[screen_rows][screen_columns];
+  };
+  offset_table cells_;
   int filled_[screen_rows] = {};
   std::vector<std::uint64_t> line_feeds_;
   std::vector<wrap> wraps_;

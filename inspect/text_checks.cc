@@ -57,19 +57,22 @@ void check_control_bytes(const drawn_row& drawn, const reporter& report) {
   }
 }
 
+// The rows are searched for the few bytes each check is about (find() is
+// memchr), not walked byte by byte.
 void check_invisible_blanks(const drawn_row& drawn, const reporter& report) {
-  for (std::size_t i = 0; i < drawn.text.size(); ++i) {
-    if (static_cast<unsigned char>(drawn.text[i]) == 0xFF)
-      report(i, check_id::invisible_blank,
-             std::string(invisible_blank_text) +
-                 ", so the row's text writes it over what is there; put a blank here");
+  std::string_view text = drawn.text;
+  constexpr char invisible = '\xFF';
+  for (std::size_t i = text.find(invisible); i != std::string_view::npos;
+       i = text.find(invisible, i + 1)) {
+    report(i, check_id::invisible_blank,
+           std::string(invisible_blank_text) +
+               ", so the row's text writes it over what is there; put a blank here");
   }
 }
 
 void check_pascal(const drawn_row& drawn, const reporter& report) {
   std::string_view text = drawn.text;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\'') continue;
+  for (std::size_t i = text.find('\''); i != std::string_view::npos; i = text.find('\'', i + 1)) {
     if (i + 1 < text.size() && text[i + 1] == '\'') {
       report(i, check_id::pascal_shift, shift_text("''", "one apostrophe", "Pascal", drawn.row));
       ++i;
@@ -107,8 +110,9 @@ void check_c(const drawn_row& drawn, const reporter& report) {
 
 void check_trigraphs(const drawn_row& drawn, const reporter& report) {
   std::string_view text = drawn.text;
-  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-    if (text[i] != '?' || text[i + 1] != '?') continue;
+  for (std::size_t i = text.find('?'); i != std::string_view::npos && i + 2 < text.size();
+       i = text.find('?', i + 1)) {
+    if (text[i + 1] != '?') continue;
     if (std::string_view("=/'()!<>-").find(text[i + 2]) == std::string_view::npos) continue;
     report(i, check_id::c_trigraph,
            std::string("'").append(text.substr(i, 3)) +

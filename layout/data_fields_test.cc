@@ -82,4 +82,37 @@ TEST(isolate_fields, leaves_row_25_as_loaded) {
   EXPECT_STREQ(entry.row_text(25), "same  ");
 }
 
+// Rows compared sixteen cells at a time: every pair of lengths around the
+// blocks' edges (and blanks written by the entry past the screen's end)
+// gives what the rule gives cell by cell.
+TEST(isolate_fields, every_length_around_the_blocks_as_cell_by_cell) {
+  const int lengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 79, 80};
+  for (int screen_length : lengths) {
+    for (int entry_length : lengths) {
+      std::string drawn, marks;
+      for (int i = 0; i < screen_length; ++i) drawn += static_cast<char>('a' + i % 7);
+      // Every third cell repeats the screen, the rest differ; the last
+      // eleven are blanks, to be dropped unless a mark follows them.
+      for (int i = 0; i < entry_length; ++i) {
+        char repeat = i < screen_length ? drawn[i] : 'q';
+        marks += i >= entry_length - 11 ? ' ' : i % 3 == 0 ? repeat : '#';
+      }
+      std::string expected = marks;
+      for (std::size_t i = 0; i < expected.size() && i < drawn.size(); ++i) {
+        if (expected[i] == drawn[i]) expected[i] = ' ';
+      }
+      expected.erase(expected.find_last_not_of(' ') + 1);
+      if (expected.find_first_not_of(' ') == std::string::npos) expected.clear();
+      layout_grid screen = grid_from(drawn + "\n");
+      layout_grid entry = grid_from(marks + "\n");
+      isolate_fields(entry, screen);
+      EXPECT_EQ(std::string(entry.row_text(1)), expected)
+          << "screen " << screen_length << ", entry " << entry_length;
+      // The end mark and every cell after it stay zero.
+      for (int i = static_cast<int>(expected.size()); i <= screen_columns; ++i)
+        ASSERT_EQ(entry.cells[0][i], '\0') << "cell " << i + 1;
+    }
+  }
+}
+
 }  // namespace

@@ -13,7 +13,9 @@ layout_grid::drawn_part layout_grid::drawn(int row) const {
   std::string_view text(row_text(row), row_length(row));
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {0, {}};
-  return {static_cast<int>(first) + 1, text.substr(first)};
+  // Cut by hand: substr() checks its position, and its exception would
+  // bring the C++ runtime's into the generators.
+  return {static_cast<int>(first) + 1, {text.data() + first, text.size() - first}};
 }
 
 bool layout_can_hold(unsigned char byte) {

@@ -4,11 +4,13 @@
 # (the Windows zip has zip_test.sh).
 # PANEL_PROGRAMS names the programs installed, each with its manual page;
 # PANEL_BUILD_CONFIG the build type, lower case, that names the CMake
-# package's file of imported targets.
+# package's file of imported targets; PANEL_HELPERS the helper programs,
+# each a path below the prefix.
 # Exits 77 (skipped) when a tool it needs is not on the machine.
 set -euo pipefail
 check=$1 build=$2 source=$3 version=$4 date=$5
 read -r -a programs <<<"${PANEL_PROGRAMS:-panelpas panelc}"
+read -r -a helpers <<<"${PANEL_HELPERS:-}"
 scratch=${PANEL_TEST_SCRATCH:-$(mktemp -d)}
 [ -n "${PANEL_TEST_SCRATCH:-}" ] || trap 'rm -rf "$scratch"' EXIT
 
@@ -17,12 +19,13 @@ need() { command -v "$1" >/dev/null || { echo "skipped: $1 is not installed"; ex
 
 # The files installed below PREFIX, sorted, one a line.
 installed_files() {
-  local prefix=$1 program
+  local prefix=$1 program helper
   {
     for program in "${programs[@]}"; do
       echo "$prefix/bin/$program"
       echo "$prefix/share/man/man1/$program.1.gz"
     done
+    for helper in "${helpers[@]}"; do echo "$prefix/$helper"; done
     echo "$prefix/share/doc/panelgen/changelog.gz"
     echo "$prefix/share/doc/panelgen/copyright"
     for file in panelgenConfig panelgenConfigVersion panelgenTargets \
@@ -54,6 +57,10 @@ panel_runs_on_example() {
   cp "$source/examples/form.scr" "$source/examples/form.ent" "$folder/"
   [ -z "$(cd "$folder" && "$program" check form)" ] || fail "panel check finds something in the example"
   (cd "$folder" && "$program" show form.scr | grep -q '^ 2│  ║ *CUSTOMER ENTRY') || fail "panel show did not draw the example"
+  # paint is run by the helper program, which panel finds where it is installed.
+  if [ ${#helpers[@]} -gt 0 ]; then
+    "$program" paint --help | grep -q '^Usage: panel paint' || fail "panel paint did not run its helper"
+  fi
 }
 
 case $check in

@@ -1,6 +1,10 @@
 # The checks of what is installed and packaged, run by packaging/package_test.sh and
 # packaging/zip_test.sh.
 list(JOIN panel_installed_programs " " panel_programs_text)
+set(panel_helpers_text "")
+if(TARGET panelgen_panel-terminal)
+  set(panel_helpers_text ${panel_helper_folder}/panel-terminal)
+endif()
 if(WIN32 AND CMAKE_CROSSCOMPILING AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
   # The zip holds what it should, its programs run, and a second build in
   # another folder gives the same bytes.
@@ -20,7 +24,7 @@ if(NOT WIN32 AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
       ${check} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${PANEL_RELEASE_DATE})
     set_tests_properties(package_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
       LABELS package
-      ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text};PANEL_BUILD_CONFIG=${panel_build_config}")
+      ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text};PANEL_BUILD_CONFIG=${panel_build_config};PANEL_HELPERS=${panel_helpers_text}")
   endforeach()
   # Each builds the project from scratch twice.
   set_tests_properties(package_reproducible package_cmake_package PROPERTIES TIMEOUT 1200)
@@ -72,7 +76,8 @@ if(NOT CMAKE_CROSSCOMPILING AND PROJECT_IS_TOP_LEVEL AND NOT panel_sanitizer_fla
         fi
       done
     ]=] hardened $<TARGET_FILE:panelgen::panelpas> $<TARGET_FILE:panelgen::panelc>
-      $<$<TARGET_EXISTS:panelgen::panel>:$<TARGET_FILE:panelgen::panel>>)
+      $<$<TARGET_EXISTS:panelgen::panel>:$<TARGET_FILE:panelgen::panel>>
+      $<$<TARGET_EXISTS:panelgen_panel-terminal>:$<TARGET_FILE:panelgen_panel-terminal>>)
     set_tests_properties(programs_are_hardened PROPERTIES LABELS package)
   endif()
 endif()

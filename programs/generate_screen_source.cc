@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "charset/shown_text.h"
 #include "emit/dos_text_output.h"
@@ -9,6 +10,7 @@
 #include "layout/data_fields.h"
 #include "layout/load_layout.h"
 #include "system/file_io.h"
+#include "system/heap_text.h"
 #include "system/output_file.h"
 
 namespace {
@@ -41,27 +43,29 @@ output_commit write_output(output_file& output, const layout_grid& screen, const
   return {};
 }
 
-}  // namespace
-
-generation_result generate_from_files(std::string_view stem, const output_dialect& dialect) {
-  return generate_from_files(stem, dialect, {});
+heap_text name_with(std::string_view stem, std::string_view extension) {
+  heap_text name(stem);
+  name.append(extension);
+  return name;
 }
 
-generation_result generate_from_files(std::string_view stem, const output_dialect& dialect,
-                                      const classic_request& request) {
-  std::string screen_name = std::string(stem) + ".scr";
-  std::string entry_name = std::string(stem) + ".ent";
-  std::string output_name = std::string(stem) + dialect.output_extension;
+}  // namespace
+
+classic_generation generate_classic(std::string_view stem, const output_dialect& dialect,
+                                    const classic_request& request) {
+  heap_text screen_name = name_with(stem, ".scr");
+  heap_text entry_name = name_with(stem, ".ent");
+  heap_text output_name = name_with(stem, dialect.output_extension);
 
   int screen_fd = open_for_reading(screen_name.c_str());
-  if (screen_fd < 0) return {generation_outcome::cannot_open, screen_name};
+  if (screen_fd < 0) return {generation_outcome::cannot_open, std::move(screen_name)};
   int entry_fd = open_for_reading(entry_name.c_str());
   output_file output;
   if (request.leave_same) output.leave_alone_when_same();
   if (output.prepare(output_name.c_str(), {screen_fd, entry_fd}) != output_opening::ready) {
     close_input(screen_fd);
     close_input(entry_fd);
-    return {generation_outcome::cannot_create, output_name};
+    return {generation_outcome::cannot_create, std::move(output_name)};
   }
 
   layout_grid screen;
@@ -76,9 +80,18 @@ generation_result generate_from_files(std::string_view stem, const output_dialec
       write_output(output, screen, entry_fd >= 0 ? &entry : nullptr, procedure, dialect);
   close_input(screen_fd);
   close_input(entry_fd);
-  return {written ? generation_outcome::written : generation_outcome::cannot_write, output_name,
-          written.done && written.in_place};
+  return {written ? generation_outcome::written : generation_outcome::cannot_write,
+          std::move(output_name), written.done && written.in_place};
 }
+
+namespace {
+
+// Adds `bytes` to the heap_text `out`, for cp437::put_shown_text.
+void put_into(void* out, const char* bytes, std::size_t size) {
+  static_cast<heap_text*>(out)->append(bytes, size);
+}
+
+}  // namespace
 
 const char* generation_message(generation_outcome outcome) {
   switch (outcome) {
@@ -96,15 +109,18 @@ int generate_screen_source(int argc, const char* const argv[], const output_dial
     report("%s\n", {dialect.usage_text});
     return exit_usage;
   }
-  generation_result result = generate_from_files(argv[1], dialect);
+  classic_generation result = generate_classic(argv[1], dialect, {});
   // A name that holds control characters is shown with them escaped.
-  std::string shown_file = cp437::shown_text(result.file);
-  bool reported = report(generation_message(result.outcome), {std::string_view(shown_file)});
+  heap_text shown_file;
+  cp437::put_shown_text(result.file.view(), put_into, &shown_file);
+  bool reported = report(generation_message(result.outcome), {shown_file.view()});
   if (result.in_place) {
     // Standard error, so that standard output says what it always said.
-    std::string note = std::string(dialect.program_name) + ": " + shown_file +
-                       " was written in place, as its folder takes no new file\n";
-    fd_byte_sink(standard_error()).write(note.data(), note.size());
+    heap_text note(dialect.program_name);
+    note.append(": ");
+    note.append(shown_file.view());
+    note.append(" was written in place, as its folder takes no new file\n");
+    fd_byte_sink(standard_error()).write(note.c_str(), note.size());
   }
   if (result.outcome != generation_outcome::written) return exit_failed;
   return reported ? exit_ok : exit_failed;

@@ -13,6 +13,7 @@
 
 #include "emit/output_dialect.h"
 #include "programs/exit_status.h"
+#include "system/heap_text.h"
 
 // Turns NAME.scr, and NAME.ent when it can be opened, into NAME plus the
 // dialect's extension, NAME being argv[1]; further arguments are ignored.
@@ -28,20 +29,37 @@ struct generation_result {
   bool in_place = false;  // written over where it stood, its folder taking no new file
 };
 
-// Does the run's work for the name stem `stem` and reports nothing: loads
-// stem.scr and stem.ent, and replaces stem plus the dialect's extension with
-// the procedure, leaving every file as it was on any failure.
-generation_result generate_from_files(std::string_view stem, const output_dialect& dialect);
-
 // What panel generate asks of the same run for a classic output of a project.
 struct classic_request {
   std::string_view procedure;  // what the procedure is named after instead of the stem, if not empty
   bool leave_same = false;     // an output that holds these bytes already is left alone
 };
 
-// As above, the procedure and the output as `request` says.
-generation_result generate_from_files(std::string_view stem, const output_dialect& dialect,
-                                      const classic_request& request);
+// A generation_result whose file is heap_text: what the generators' own run
+// uses, which holds no std::string (system/heap_text.h says why).
+struct classic_generation {
+  generation_outcome outcome;
+  heap_text file;
+  bool in_place = false;
+};
+
+// Does the run's work for the name stem `stem` and reports nothing: loads
+// stem.scr and stem.ent, and replaces stem plus the dialect's extension with
+// the procedure, leaving every file as it was on any failure. The procedure
+// and the output are as `request` says.
+classic_generation generate_classic(std::string_view stem, const output_dialect& dialect,
+                                    const classic_request& request);
+
+// As generate_classic; inline, so that the generators, which do not call
+// them, hold no std::string.
+inline generation_result generate_from_files(std::string_view stem, const output_dialect& dialect,
+                                             const classic_request& request) {
+  classic_generation result = generate_classic(stem, dialect, request);
+  return {result.outcome, std::string(result.file.view()), result.in_place};
+}
+inline generation_result generate_from_files(std::string_view stem, const output_dialect& dialect) {
+  return generate_from_files(stem, dialect, {});
+}
 
 // The run's message for `outcome`, a template whose %s is the result's file;
 // it ends in a line end.

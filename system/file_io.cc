@@ -13,9 +13,8 @@
 #include "system/ending_signals.h"
 #include "system/paths.h"
 
-program_arguments::program_arguments(int argc, char* argv[]) : pointers_(argv, argv + argc) {
-  pointers_.push_back(nullptr);
-}
+// argv as it is: the C library ends it with a null pointer.
+program_arguments::program_arguments(int argc, char* argv[]) : count_(argc), values_(argv) {}
 
 int standard_input() { return STDIN_FILENO; }
 
@@ -25,11 +24,29 @@ int standard_error() { return STDERR_FILENO; }
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+heap_text own_program_path() {
+#ifdef __linux__
+  char path[PATH_MAX];
+  ssize_t size = ::readlink("/proc/self/exe", path, sizeof path);
+  if (size > 0 && static_cast<std::size_t>(size) < sizeof path) {
+    return heap_text(std::string_view(path, static_cast<std::size_t>(size)));
+  }
+#endif
+  return heap_text();
+}
+
+void become_program(const char* path, const char* const argv[]) {
+  // execv takes char* const[] for C's sake; it changes none of the strings.
+  ::execv(path, const_cast<char* const*>(argv));
+}
+
 // ---- Files ---------------------------------------------------------------------
 
 int open_file(const char* path, int flags, int mode) {
   int fd;
-  do fd = ::open(path, flags | O_CLOEXEC, mode);
+  // openat, which the other opens use too: one C library function fewer
+  // for the dynamic loader to bind.
+  do fd = ::openat(AT_FDCWD, path, flags | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -171,7 +188,7 @@ constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // Opens the folder part of `path` (its separator left on) from `base`, the
 // current folder for an empty part.
 int open_folder_at(int base, std::string_view folder) {
-  std::string name(folder.empty() ? "." : folder);
+  heap_text name(folder.empty() ? "." : folder);
   int fd;
   do fd = ::openat(base, name.c_str(), folder_flags);
   while (fd < 0 && errno == EINTR);
@@ -229,7 +246,7 @@ bool find_file_place(const char* path, file_place& place, file_facts& target, bo
       return false;
     }
     std::string_view next(link, static_cast<std::size_t>(size));
-    std::string name(base_name_of(next));
+    heap_text name(base_name_of(next));
     // A link's folder part is taken from the folder that holds the link.
     int folder = name.empty() ? -1 : open_folder_at(place.folder, folder_of(next));
     if (folder < 0) {

@@ -18,6 +18,7 @@
 
 #include "emit/byte_sink.h"
 #include "layout/byte_source.h"
+#include "system/heap_text.h"
 
 // The command line as UTF-8 strings: argv as it is on POSIX, the wide command
 // line converted on Windows (whose argv holds only the ANSI code page).
@@ -29,11 +30,13 @@ class program_arguments {
   program_arguments(const program_arguments&) = delete;
   program_arguments& operator=(const program_arguments&) = delete;
 
-  int count() const { return static_cast<int>(pointers_.size()) - 1; }
+  int count() const { return count_; }
   // count() strings, then a null pointer, as argv.
-  char** values() { return pointers_.data(); }
+  char** values() { return values_; }
 
  private:
+  int count_ = 0;
+  char** values_ = nullptr;  // argv itself on POSIX, pointers_ on Windows
   std::vector<std::string> strings_;
   std::vector<char*> pointers_;
 };
@@ -46,6 +49,16 @@ int standard_error();
 // Whether standard output is a terminal that takes colours: on Windows a
 // console, its escape sequences switched on.
 bool standard_output_is_terminal();
+
+// The path of this program's own executable file, in UTF-8; "" when the
+// system cannot tell.
+heap_text own_program_path();
+
+// Replaces this program with the program `path`, given `argv` (ending in a
+// null pointer) and the same environment, descriptors and process. Returns
+// only when that cannot be done, with errno set; on Windows, which cannot
+// replace a running program, always so (ENOSYS).
+void become_program(const char* path, const char* const argv[]);
 
 // ---- Files ---------------------------------------------------------------------
 
@@ -139,8 +152,8 @@ bool may_write(const char* path);
 // is what gets replaced. On Windows, which has no such lookups, `folder`
 // stands for the folder's path and names are looked up through it.
 struct file_place {
-  int folder = -1;   // -1: none held
-  std::string name;  // the last part, links followed
+  int folder = -1;  // -1: none held
+  heap_text name;   // the last part, links followed
 };
 
 // Finds the place of `path`: opens its folder (links in the folder names

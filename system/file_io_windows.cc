@@ -140,6 +140,8 @@ program_arguments::program_arguments(int argc, char* argv[]) {
   }
   for (std::string& text : strings_) pointers_.push_back(text.data());
   pointers_.push_back(nullptr);
+  count_ = static_cast<int>(strings_.size());
+  values_ = pointers_.data();
 }
 
 int standard_input() { return 0; }
@@ -153,6 +155,21 @@ bool standard_output_is_terminal() {
   DWORD mode = 0;
   return console != INVALID_HANDLE_VALUE && ::GetConsoleMode(console, &mode) &&
          ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
+heap_text own_program_path() {
+  // The longest path Windows has, in UTF-16 units.
+  std::wstring path(32768, L'\0');
+  DWORD size = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (size == 0 || size >= path.size()) return heap_text();
+  path.resize(size);
+  return heap_text(utf8_from_wide(path.c_str()));
+}
+
+void become_program(const char*, const char* const[]) {
+  // Windows has no exec: a program started in its place would be another
+  // process, which the one that started panel would not wait for.
+  errno = ENOSYS;
 }
 
 // ---- Files ---------------------------------------------------------------------

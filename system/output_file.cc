@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -67,7 +68,10 @@ void name_new_file(char (&name)[size], std::string_view base, int attempt) {
   while (kept > 0 && kept < base.size() && (static_cast<unsigned char>(base[kept]) & 0xC0) == 0x80) --kept;
   char* at = name;
   *at++ = '.';
-  at = std::copy(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(kept), at);
+  // memcpy, not std::copy, which calls memmove: every C library function
+  // the generators call is one more for the dynamic loader to bind.
+  std::memcpy(at, base.data(), kept);
+  at += kept;
   *at++ = '.';
   at = std::to_chars(at, name + size - 1, process_number()).ptr;
   *at++ = '-';
@@ -154,7 +158,7 @@ int output_file::open_replacement(const file_facts* old) {
   method_ = method::replace;
   new_name_.folder = place_.folder;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name_new_file(new_name_.name, place_.name, attempt);
+    name_new_file(new_name_.name, place_.name.view(), attempt);
     if (!enter_pending(new_name_.folder, new_name_.name)) return EMFILE;
     // Private until it has the old file's mode.
     int fd = open_in(place_.folder, new_name_.name, O_WRONLY | O_CREAT | O_EXCL, old ? 0600 : 0666);
@@ -204,9 +208,9 @@ void output_file::abandon() { finish(false); }
 
 output_commit output_file::write_in_place() {
   output_commit result{.in_place = true};
-  const std::string& content = sink_.held;
+  std::string_view content = sink_.held.view();
   int fd = sink_.fd;
-  std::string old;
+  heap_text old;
   file_facts facts;
   bool read = facts_of_file(fd, facts);
   char buffer[64 * 1024];
@@ -236,12 +240,12 @@ output_commit output_file::write_in_place() {
   // Everything the new content reaches is put back: a write that failed
   // may not say how much of it got there.
   std::size_t changed = std::min(content.size(), old.size());
-  result.as_it_was = write_at(fd, 0, old.data(), changed) == changed &&
+  result.as_it_was = write_at(fd, 0, old.c_str(), changed) == changed &&
                      cut_file(fd, static_cast<long long>(old.size())) && flush_file(fd);
   return result;
 }
 
-bool output_file::target_holds(const std::string& bytes) const {
+bool output_file::target_holds(std::string_view bytes) const {
   if (!target_.regular || target_.size != static_cast<long long>(bytes.size())) return false;
   int fd = open_in(place_.folder, place_.name.c_str(), O_RDONLY);
   if (fd < 0) return false;
@@ -258,7 +262,7 @@ bool output_file::target_holds(const std::string& bytes) const {
     }
     std::size_t size = static_cast<std::size_t>(count);
     same = static_cast<std::size_t>(at) + size <= bytes.size() &&
-           bytes.compare(static_cast<std::size_t>(at), size, buffer, size) == 0;
+           std::memcmp(bytes.data() + at, buffer, size) == 0;
     at += count;
   }
   close_file(fd);  // only read: nothing to lose
@@ -270,7 +274,7 @@ output_commit output_file::finish(bool keep) {
   output_commit result;
   if (keep && sink_.error != 0) result.error = sink_.error;
   bool unchanged = keep && sink_.error == 0 && leave_same_ && target_exists_ &&
-                   method_ != method::direct && target_holds(sink_.held);
+                   method_ != method::direct && target_holds(sink_.held.view());
   if (unchanged) {
     // The new file, if any, goes; the target keeps its bytes and its time.
     result.done = true;

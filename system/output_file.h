@@ -9,7 +9,7 @@
 #include <climits>
 #include <initializer_list>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "emit/byte_sink.h"
 #include "system/file_io.h"
@@ -114,7 +114,7 @@ class output_file final {
     int fd = -1;
     bool holding = false;
     bool keeping = false;  // written and also held, to be compared with the target
-    std::string held;
+    heap_text held;
     int error = 0;  // the first failure, 0 for none
   };
 
@@ -135,7 +135,7 @@ class output_file final {
                                                  file_facts& opened);
   output_commit write_in_place();
   // Whether the target, still the file prepare() found, holds exactly `bytes`.
-  bool target_holds(const std::string& bytes) const;
+  bool target_holds(std::string_view bytes) const;
   output_commit finish(bool keep);
 
   method method_ = method::direct;

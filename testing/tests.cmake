@@ -25,6 +25,11 @@ function(panel_test_paths variant panelpas panelc panel emulator)
   if(panel_suite)
     # This build's own panel, whose `panel run` shows what compiled code paints.
     string(APPEND text "#define PANEL_RUN_PATH \"$<TARGET_FILE:panelgen::panel>\"\n")
+    if(NOT WIN32)
+      # panel's helper, and where it is installed as seen from panel's folder.
+      string(APPEND text "#define PANEL_TERMINAL_PATH \"$<TARGET_FILE:panelgen_panel-terminal>\"\n")
+      string(APPEND text "#define PANEL_TERMINAL_INSTALLED \"${panel_helper_from_bin}/panel-terminal\"\n")
+    endif()
   endif()
   string(APPEND text "#define PANEL_EMULATOR \"${emulator}\"\n")
   if(paths_WINDOWS)

@@ -20,7 +20,8 @@ struct command {
   const char* name;
   const char* summary;  // one line, for `panel --help`
   // Declares the command's options and arguments on `app` (its own
-  // subcommand) and returns what runs it with their parsed values.
+  // subcommand) and returns what runs it with their parsed values; null
+  // for a command that panel's helper program runs instead.
   command_runner (*declare)(CLI::App& app);
 };
 

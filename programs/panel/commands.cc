@@ -7,11 +7,18 @@ command_runner declare_check(CLI::App& app);
 command_runner declare_convert(CLI::App& app);
 command_runner declare_generate(CLI::App& app);
 command_runner declare_help(CLI::App& app);
+#ifdef PANEL_HELPER_NAME
+// This panel leaves them to its helper program (dispatch.cc), which has
+// their code and the libraries it needs.
+constexpr command_runner (*declare_paint)(CLI::App&) = nullptr;
+constexpr command_runner (*declare_run)(CLI::App&) = nullptr;
+#else
 #ifndef _WIN32
 command_runner declare_paint(CLI::App& app);
 #endif
 #ifdef PANEL_PTY_RUN
 command_runner declare_run(CLI::App& app);
+#endif
 #endif
 command_runner declare_runtime(CLI::App& app);
 command_runner declare_show(CLI::App& app);

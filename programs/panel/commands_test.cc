@@ -203,4 +203,47 @@ TEST(panel, usage_errors_exit_2_with_one_line_on_standard_error) {
   }
 }
 
+#if !defined(PANEL_WINDOWS_PROGRAMS) && defined(PANEL_TERMINAL_PATH)
+// paint and run are panel-terminal's: panel runs it in its place, found
+// where it is installed or beside panel, and says so when it is in neither.
+TEST(panel, runs_its_terminal_helper_where_installed_or_beside_it_and_names_it_when_missing) {
+  namespace fs = std::filesystem;
+  scratch_folder folder;
+  fs::create_directories(folder / "bin");
+  fs::copy_file(PANEL_PATH, folder / "bin" / "panel");
+  auto run = [&](const std::vector<std::string>& args) {
+    run_options options;
+    options.directory = folder.path();
+    options.capture_errors = true;
+    return run_under_test((folder / "bin" / "panel").string(), args, options);
+  };
+  // Alone, panel still runs the commands of its own.
+  EXPECT_EQ(run({"help", "check"}).exit_status, 0);
+  std::string missing = (folder / "bin").string() + "/" PANEL_TERMINAL_INSTALLED;
+  for (const char* command : {"paint", "run"}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{command, "--help"}, {"help", command}, {"--help", command}}) {
+      run_result result = run(args);
+      EXPECT_EQ(result.exit_status, 1) << args[0] << " " << args[1];
+      EXPECT_EQ(result.errors, "panel: error: cannot run " + missing + ", which runs 'panel " +
+                                   command + "': No such file or directory\n");
+      EXPECT_EQ(result.output, "");
+    }
+  }
+  // Installed, and then beside panel as in the build: the helper's help is
+  // the command's.
+  fs::path installed = folder / "bin" / PANEL_TERMINAL_INSTALLED;
+  fs::create_directories(installed.parent_path());
+  for (const fs::path& helper : {installed, folder / "bin" / "panel-terminal"}) {
+    fs::copy_file(PANEL_TERMINAL_PATH, helper);
+    for (const char* command : {"paint", "run"}) {
+      run_result result = run({"help", command});
+      EXPECT_EQ(result.exit_status, 0) << helper << " " << result.errors;
+      EXPECT_EQ(result.output, panel({command, "--help"}).output) << helper;
+    }
+    fs::remove(helper);
+  }
+}
+#endif
+
 }  // namespace

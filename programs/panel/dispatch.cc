@@ -7,6 +7,7 @@
 
 #include "charset/shown_text.h"
 #include "system/file_io.h"
+#include "system/paths.h"
 #include "programs/panel/command.h"
 #include "programs/panel/diagnostics.h"
 
@@ -50,6 +51,46 @@ std::string parse_error_message(const CLI::App& app, const CLI::ParseError& erro
   return message;
 }
 
+// Where the first argument from argv[first] on that is no option stands,
+// argc when none does: the command, as panel's own options (--help,
+// --version) take no value.
+int first_word(int argc, const char* const argv[], int first) {
+  int at = first;
+  while (at < argc && argv[at][0] == '-') ++at;
+  return at;
+}
+
+// Whether one of the arguments is `name`.
+bool names_an_argument(int argc, const char* const argv[], std::string_view name) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == name) return true;
+  }
+  return false;
+}
+
+#ifdef PANEL_HELPER_NAME
+// Runs the helper program in panel's place, with the same command line: it
+// holds `command` (a command that drives a terminal) and the libraries of
+// the painter and the pty, which no other command then loads. It is looked
+// for where it is installed (PANEL_HELPER_FOLDER, from panel's folder), then
+// in panel's own folder, as in the build. Returns only when it cannot run.
+int run_helper(std::string_view command, const char* const argv[]) {
+  std::string self(own_program_path().view());
+  std::string folder(folder_of(self.empty() ? std::string_view(argv[0]) : std::string_view(self)));
+  std::string installed = folder + PANEL_HELPER_FOLDER "/" PANEL_HELPER_NAME;
+  become_program(installed.c_str(), argv);
+  int installed_error = errno;
+  std::string beside = folder + PANEL_HELPER_NAME;
+  become_program(beside.c_str(), argv);
+  // Found nowhere, it is the installed one that is missing.
+  bool found_beside = errno != ENOENT;
+  int error = found_beside ? errno : installed_error;
+  std::string shown = cp437::shown_text(found_beside ? beside : installed);
+  return report_error("panel", "cannot run " + shown + ", which runs 'panel " + std::string(command) +
+                                   "': " + std::strerror(error));
+}
+#endif
+
 }  // namespace
 
 int show_text(std::string_view text, std::string_view what) {
@@ -60,6 +101,20 @@ int show_text(std::string_view text, std::string_view what) {
 }
 
 int panel_main(int argc, const char* const argv[]) {
+  // Every command is listed, but only the one named, and the one whose
+  // help `panel help` is asked for, declares its options: declaring them
+  // all costs more than most runs.
+  int at = first_word(argc, argv, 1);
+  std::string_view named = at < argc ? argv[at] : "";
+  int topic_at = named == "help" ? first_word(argc, argv, at + 1) : argc;
+  std::string_view topic = topic_at < argc ? argv[topic_at] : "";
+#ifdef PANEL_HELPER_NAME
+  // A command of the helper program, or its help, goes there at once.
+  for (const command& c : commands()) {
+    bool asked = named == c.name || topic == c.name;
+    if (c.declare == nullptr && asked) return run_helper(c.name, argv);
+  }
+#endif
   CLI::App app("See, check and turn into code the text-mode screens drawn in NAME.scr and NAME.ent.",
                "panel");
   app.set_version_flag("--version", "panel " PANEL_VERSION, "show the version and stop");
@@ -76,11 +131,17 @@ int panel_main(int argc, const char* const argv[]) {
   footer += "\nThis panel is built without run: the system it was built on gave it no pty.";
 #endif
   app.footer(footer);
+  // Once a command is named, the parser is given only the commands whose
+  // names stand on the command line: no other could match, and only the
+  // list of panel's help (panel --help, panel help) shows the others.
+  bool listed = named.empty() || named == "help" || !is_command(named);
   std::vector<command_runner> runners;
   std::vector<CLI::App*> subs;
   for (const command& c : commands()) {
+    if (!listed && !names_an_argument(argc, argv, c.name)) continue;
     CLI::App* sub = app.add_subcommand(c.name, c.summary);
-    runners.push_back(c.declare(*sub));
+    bool needed = named == c.name || topic == c.name;
+    runners.push_back(needed ? c.declare(*sub) : command_runner());
     subs.push_back(sub);
   }
 
@@ -106,7 +167,7 @@ int panel_main(int argc, const char* const argv[]) {
     return exit_usage;
   }
   for (std::size_t i = 0; i < subs.size(); ++i) {
-    if (subs[i]->parsed()) return runners[i]();
+    if (subs[i]->parsed() && runners[i]) return runners[i]();
   }
   return exit_usage;
 }

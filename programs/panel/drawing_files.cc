@@ -63,7 +63,10 @@ opened_drawing::~opened_drawing() {
 
 std::unique_ptr<opened_drawing> open_drawing(const screen_files& names, const open_options& options,
                                              int& status) {
-  auto drawing = std::make_unique<opened_drawing>();
+  // Default-initialized, not value-initialized: every member sets itself,
+  // and zeroing the whole (four grids and their offset tables) first would
+  // cost more than loading them.
+  std::unique_ptr<opened_drawing> drawing(new opened_drawing);
   drawing->names = names;
   status = exit_usage;
   std::string reason;

@@ -14,6 +14,7 @@
 #include "emit/dos_text_output.h"
 #include "emit/identifier.h"
 #include "emit/make_rule.h"
+#include "emit/string_byte_sink.h"
 #include "emit/screen_procedure.h"
 #include "inspect/checks.h"
 #include "layout/data_fields.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emit/dos_text_output.h"
+#include "emit/string_byte_sink.h"
 #include "runtime/runtime_files.h"
 #include "system/file_io.h"
 #include "system/output_file.h"
