@@ -165,14 +165,25 @@ void terminal_view::show(const document& doc, const std::optional<rectangle>& ma
   }
   attr_t status_look = has_colors() ? COLOR_PAIR(status_pair) : A_REVERSE;
   static const std::string hint_line = key_hint(mode::edit, "  ", true);
-  if (layout_.shared() && !state.message.empty()) {
-    put_text(layout_.status_row, 0, state.message);
+  // Sharing its row, the status line ends with as much of the hint as fits: the key list's key.
+  std::string hint = layout_.shared() ? hint_line.substr(0, hint_line.find("  ")) : "";
+  int status_row = layout_.status_row_for(doc.cursor().row - top_);
+  if (layout_.on_demand) {
+    // Over the grid, on a row of its own look, so it is not taken for the drawing.
+    if (state.asked || !state.message.empty()) {
+      put_text(status_row, 0, std::string(screen_columns, ' '), status_look);
+      put_text(status_row, 0,
+               state.message.empty()
+                   ? status_line(doc, marked.has_value(), state, layout_, top_, hint)
+                   : state.message,
+               status_look);
+    }
+  } else if (layout_.shared() && !state.message.empty()) {
+    put_text(status_row, 0, state.message);
   } else {
-    // Sharing its row, the status line ends with as much of the hint as fits: the key list's key.
-    std::string hint = layout_.shared() ? hint_line.substr(0, hint_line.find("  ")) : "";
     std::string line = status_line(doc, marked.has_value(), state, layout_, top_, hint);
     line.resize(screen_columns, ' ');
-    put_text(layout_.status_row, 0, line, status_look);
+    put_text(status_row, 0, line, status_look);
   }
   if (!layout_.shared())
     put_text(layout_.message_row, 0, state.message.empty() ? hint_line : state.message);

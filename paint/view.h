@@ -30,8 +30,8 @@ struct input {
   }
 };
 
-// The smallest terminal the painter works in: 24 rows show all but one or
-// two rows of the screen, and the status line.
+// The smallest terminal the painter works in: 24 rows show all but one row
+// of the screen, and the status line over them on demand.
 inline constexpr int smallest_rows = 24;
 inline constexpr int smallest_columns = screen_columns;
 

@@ -74,6 +74,9 @@ painter::painter(painted_files& files, const screen_settings& screen, terminal_v
   if (screen.ignore)
     checks_.ignore.insert(checks_.ignore.end(), screen.ignore->begin(), screen.ignore->end());
   state_.name = files.names.stem;
+  // The status line names fields as the form's code does, the project's names first.
+  for (const field_name_setting& setting : screen.field_names)
+    state_.field_names.push_back(setting.field);
 }
 
 template <typename drawing>
@@ -503,6 +506,9 @@ void painter::act(action what) {
       state_.message = finding_marks_ ? "The cells that have findings are marked."
                                       : "The cells that have findings are not marked.";
       return;
+    case action::show_status:
+      state_.asked = true;
+      return;
     case action::generate: return generate();
     case action::quit:
       quit_ = !doc_.modified() || ask("There are unsaved changes. Quit and lose them?");
@@ -592,9 +598,12 @@ int painter::run() try {
     }
     recovery_.reset();
   }
+  // Where it has no row of its own, the status line shows until the first key.
+  state_.asked = true;
   while (!quit_) {
     input in = wait_here();
     state_.message.clear();
+    state_.asked = false;
     switch (in.what) {
       case input::kind::press:
         doc_.move_to(in.cell);
