@@ -575,6 +575,13 @@ TEST_F(paint, any_terminal_from_80_by_24_shows_the_cursor_row_and_follows_a_resi
   for (int row = 2; row < 25; ++row) rows.push_back("   \u2502");
   rows.push_back("   \u2502end");
   EXPECT_EQ(read_file(folder / "tall.scr"), dos_file(rows));
+  // So do a prompt and what it comes to.
+  pane.send({tmux_key(mode::edit, action::save_as)});
+  ASSERT_TRUE(pane.shows("Save as: _  (" + ::paint::key_hint(mode::file_name, ", ") + ")\n"))
+      << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0).rfind("Save as: _", 0), 0u) << pane.screen();
+  pane.send({"Escape"});
+  ASSERT_TRUE(pane.shows("Not saved.\n   \u2502\n")) << pane.screen();
   pane.send({"Up", show_status});
   ASSERT_TRUE(pane.shows("\n(8,24)  rows 2-25  screen  overwrite  saved")) << pane.screen();
   EXPECT_EQ(row_of(pane.screen(), 0), "   \u2502");
@@ -2017,12 +2024,21 @@ TEST(paint_readme, names_every_key_of_the_key_table) {
   EXPECT_NE(section.find("`NAME.ent.save`"), std::string::npos);
 }
 
-// A form as a power user draws one (a double outer box, a divider joined
-// with tees, an inner single box, shading and ten fields) rearranged by
-// moving blocks with their fields: the fields layer shows the moved block
-// as it was, and F9 and panelpas list each field where it now is.
+// The keys that take the cursor to (column,row), with no drawing on.
+keys go_to(int column, int row) {
+  return keys{"PPage", "Home"} + repeat("Down", row - 1) + repeat("Right", column - 1);
+}
+
+// A form as a power user draws one, with the painter's keys alone (a double
+// outer box, dividers joined to it and each other with tees, an inner
+// single box, shading and ten fields), then rearranged by moving blocks
+// with their fields: the fields layer shows each moved block as it was, and
+// F9 and panelpas list each field where it now is. In an 80 by 24 terminal,
+// where the status line shows on demand, and in one of 80 by 27.
 TEST_F(paint, a_form_rearranged_by_moving_blocks_lists_its_fields_where_they_now_are) {
-  std::vector<std::string> screen = {
+  using ::paint::action;
+  using ::paint::mode;
+  const std::vector<std::string> screen = {
       "╔══════════════════════════════════════╗", "║ ░░ ORDER ░░                          ║",
       "╟──────────────────┬───────────────────╢", "║ Name  :          │ Phone :           ║",
       "║ City  :          │ Fax   :           ║", "║ Zip   :          │ Mail  :           ║",
@@ -2036,48 +2052,99 @@ TEST_F(paint, a_form_rearranged_by_moving_blocks_lists_its_fields_where_they_now
   entry[5] = "║ Zip   : 99999    │ Mail  : _________ ║";
   entry[8] = "║  │ Item  : ______ Qty : 999       │  ║";
   entry[9] = "║  │ Price : 999.99 Tax : 99.9      │  ║";
-  write_file(folder / "order.scr", dos_file(screen));
-  write_file(folder / "order.ent", dos_file(entry));
-  ASSERT_EQ(fields_panelpas_lists(folder.path(), "order").size(), 10u);
-  painter_pane pane(folder.path(), "order");
-  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
-  std::string screen_layer = pane.screen();
-  pane.send({"F4"});
-  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
-  std::string fields_layer = pane.screen();
-  // The inner box with its fields, two rows down.
-  pane.send(keys{"F4"} + repeat("Down", 7) + repeat("Right", 3) + keys{"F7"} +
-            repeat("Right", 33) + repeat("Down", 3) + keys{"C-x", "Down", "Down", "C-v"});
-  ASSERT_TRUE(pane.shows(at(4, 10) + "  screen  overwrite  modified")) << pane.screen();
-  std::string moved = pane.screen();
-  pane.send({"F4"});
-  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
-  std::string moved_fields = pane.screen();
-  for (int row = 7; row <= 10; ++row) {
-    EXPECT_EQ(row_of(moved, row + 2), row_of(screen_layer, row)) << moved;
-    EXPECT_EQ(row_of(moved_fields, row + 2), row_of(fields_layer, row)) << moved_fields;
+  struct placed {
+    int column, row;
+    std::string text;
+  };
+  const placed labels[] = {
+      {3, 2, "░░ ORDER ░░"}, {3, 4, "Name  :"}, {22, 4, "Phone :"}, {3, 5, "City  :"},
+      {22, 5, "Fax   :"},    {3, 6, "Zip   :"}, {22, 6, "Mail  :"}, {6, 9, "Item  :"},
+      {21, 9, "Qty :"},      {6, 10, "Price :"}, {21, 10, "Tax :"},
+  };
+  const placed fields[] = {
+      {11, 4, "________"}, {30, 4, "99999999"}, {11, 5, "________"}, {30, 5, "99999999"},
+      {11, 6, "99999"},    {30, 6, "_________"}, {14, 9, "______"}, {27, 9, "999"},
+      {14, 10, "999.99"},  {27, 10, "99.9"},
+  };
+  const std::string show_status = tmux_key(mode::edit, action::show_status);
+  for (pane_size size : {pane_size{80, 24}, pane_size{80, 27}}) {
+    SCOPED_TRACE("80 by " + std::to_string(size.rows));
+    fs::path place = folder / std::to_string(size.rows);
+    fs::create_directory(place);
+    painter_pane pane(place, "order", size);
+    // The status line's start with the cursor at (column,row): at 80 by 24
+    // it says which rows show.
+    auto status_at = [&](int column, int row) {
+      std::string start = at(column, row);
+      start.resize(8, ' ');
+      return start + (size.rows < 25 ? "rows 1-24  " : "");
+    };
+    ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+    const std::string single = tmux_key(mode::edit, action::draw_single);
+    // The outer box, the two dividers across it, the one that joins them,
+    // and the inner box.
+    pane.send(keys{tmux_key(mode::edit, action::mark)} + repeat("Right", 39) + repeat("Down", 13) +
+              keys{tmux_key(mode::edit, action::box_double)});
+    for (int row : {3, 7}) pane.send(go_to(1, row) + keys{single} + repeat("Right", 39) + keys{single});
+    pane.send(go_to(20, 3) + keys{single} + repeat("Down", 4) + keys{single});
+    pane.send(go_to(4, 8) + keys{tmux_key(mode::edit, action::mark)} + repeat("Right", 33) +
+              repeat("Down", 3) + keys{tmux_key(mode::edit, action::box_single)});
+    for (const placed& label : labels) {
+      pane.send(go_to(label.column, label.row));
+      pane.type(label.text);
+    }
+    pane.send({tmux_key(mode::edit, action::switch_layer)});
+    for (const placed& field : fields) {
+      pane.send(go_to(field.column, field.row));
+      pane.type(field.text);
+    }
+    pane.send({tmux_key(mode::edit, action::switch_layer), "C-s"});
+    ASSERT_TRUE(pane.shows("Saved order.scr and order.ent.")) << pane.screen();
+    EXPECT_EQ(read_file(place / "order.scr"), dos_file(screen));
+    EXPECT_EQ(read_file(place / "order.ent"), dos_file(entry));
+    ASSERT_EQ(fields_panelpas_lists(place, "order").size(), 10u);
+
+    pane.send(go_to(1, 1) + keys{show_status});
+    ASSERT_TRUE(pane.shows(status_at(1, 1) + "screen  overwrite  saved")) << pane.screen();
+    std::string screen_layer = pane.screen();
+    pane.send({"F4", show_status});
+    ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+    std::string fields_layer = pane.screen();
+    // The inner box with its fields, two rows down.
+    pane.send(keys{"F4"} + repeat("Down", 7) + repeat("Right", 3) + keys{"F7"} +
+              repeat("Right", 33) + repeat("Down", 3) +
+              keys{"C-x", "Down", "Down", "C-v", show_status});
+    ASSERT_TRUE(pane.shows(status_at(4, 10) + "screen  overwrite  modified")) << pane.screen();
+    std::string moved = pane.screen();
+    pane.send({"F4", show_status});
+    ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+    std::string moved_fields = pane.screen();
+    for (int row = 7; row <= 10; ++row) {
+      EXPECT_EQ(row_of(moved, row + 2), row_of(screen_layer, row)) << moved;
+      EXPECT_EQ(row_of(moved_fields, row + 2), row_of(fields_layer, row)) << moved_fields;
+    }
+    EXPECT_EQ(row_of(moved, 7), screen[11]);
+    // Zip and its field into the room above, in the screen layer again.
+    pane.send(keys{"F4"} + repeat("Up", 4) + keys{"Left", "F7"} + repeat("Right", 12) +
+              keys{"C-x", "Down", "Down", "C-v", show_status});
+    ASSERT_TRUE(pane.shows(status_at(3, 8) + "screen  overwrite  modified")) << pane.screen();
+    EXPECT_TRUE(pane.shows("║ Zip   :" + std::string(30, ' ') + "║\n" + screen[11] + "\n║  ┌─"))
+        << pane.screen();
+    pane.send({"F9"});
+    ASSERT_TRUE(pane.shows("Saved order.scr and order.ent. Wrote order.inc and order.h."))
+        << pane.screen();
+    std::string written = read_file(place / "order.inc");
+    EXPECT_EQ(fields_panelpas_lists(place, "order"),
+              (std::vector<std::string>{
+                  "8-column data field at (11,4)", "8-column data field at (30,4)",
+                  "8-column data field at (11,5)", "8-column data field at (30,5)",
+                  "9-column data field at (30,6)", "5-column data field at (11,8)",
+                  "6-column data field at (14,11)", "3-column data field at (27,11)",
+                  "6-column data field at (14,12)", "4-column data field at (27,12)"}));
+    EXPECT_EQ(read_file(place / "order.inc"), written);
+    pane.send({"C-q"});
+    EXPECT_EQ(pane.exit_status(), 0);
   }
-  EXPECT_EQ(row_of(moved, 7), screen[11]);
-  // Zip and its field into the room above, in the screen layer again.
-  pane.send(keys{"F4"} + repeat("Up", 4) + keys{"Left", "F7"} + repeat("Right", 12) +
-            keys{"C-x", "Down", "Down", "C-v"});
-  ASSERT_TRUE(pane.shows(at(3, 8) + "   screen  overwrite  modified")) << pane.screen();
-  EXPECT_TRUE(pane.shows("║ Zip   :" + std::string(30, ' ') + "║\n" + screen[11] + "\n║  ┌─"))
-      << pane.screen();
-  pane.send({"F9"});
-  ASSERT_TRUE(pane.shows("Saved order.scr and order.ent. Wrote order.inc and order.h."))
-      << pane.screen();
-  std::string written = read_file(folder / "order.inc");
-  EXPECT_EQ(fields_panelpas_lists(folder.path(), "order"),
-            (std::vector<std::string>{
-                "8-column data field at (11,4)", "8-column data field at (30,4)",
-                "8-column data field at (11,5)", "8-column data field at (30,5)",
-                "9-column data field at (30,6)", "5-column data field at (11,8)",
-                "6-column data field at (14,11)", "3-column data field at (27,11)",
-                "6-column data field at (14,12)", "4-column data field at (27,12)"}));
-  EXPECT_EQ(read_file(folder / "order.inc"), written);
-  pane.send({"C-q"});
-  EXPECT_EQ(pane.exit_status(), 0);
 }
 
 }  // namespace
