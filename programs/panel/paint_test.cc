@@ -96,6 +96,12 @@ class painter_pane {
   void send(const keys& names) { EXPECT_TRUE(pane_.send_keys(names)); }
   void type(const std::string& text) { EXPECT_TRUE(pane_.send_keys({text}, true)); }
   void resize(int width, int height) { EXPECT_TRUE(pane_.resize(width, height)); }
+  // Pastes `text` as tmux does, marked as a paste where the painter asked
+  // the terminal for that, each line feed sent as a carriage return.
+  void paste(const std::string& text) {
+    EXPECT_EQ(pane_.tmux({"set-buffer", "-b", "pasted", "--", text}).exit_status, 0);
+    EXPECT_EQ(pane_.tmux({"paste-buffer", "-p", "-b", "pasted", "-t", "test"}).exit_status, 0);
+  }
   std::string screen() const { return pane_.capture(); }
   // What the pane shows with the escape sequences of its colours and
   // attributes, as tmux writes them ("\x1b[1;4m" before a bold underlined cell).
@@ -2293,4 +2299,34 @@ TEST_F(paint, the_cells_with_findings_are_marked_and_f8_goes_to_them) {
   ASSERT_TRUE(pane.shows("(12,25) rows 2-25  screen  overwrite  modified  0 findings"))
       << pane.screen();
   EXPECT_EQ(row_of(pane.screen_with_attributes(), 23).find("[1;4m"), std::string::npos);
+}
+
+// A paste that the terminal marks as one (bracketed paste, as tmux's
+// paste-buffer -p sends it) types its lines as rows, each from the column
+// the paste began at, is one undo step, and takes none of its control
+// characters for a key; the rows past row 25 are left out and counted.
+TEST_F(paint, a_marked_paste_types_its_lines_as_rows_in_one_undo_step) {
+  painter_pane pane(folder.path(), "rows", pane_size{80, 24});
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.type("ab");
+  pane.send({"Down"});
+  // Ctrl-Q among the text quits nothing.
+  pane.paste("Name:\tx\nCity:\x11\nZip:");
+  ASSERT_TRUE(pane.shows("ab\n  Name: x\n  City:\n  Zip:\n")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("Quit"), std::string::npos) << pane.screen();
+  pane.send({"C-z"});
+  ASSERT_TRUE(pane.shows("ab\n\n\n\n")) << pane.screen();
+  pane.send({"C-z"});
+  ASSERT_TRUE(wait_until([&] { return pane.screen().find("ab") == std::string::npos; }))
+      << pane.screen();
+  pane.send({"C-y", "C-y"});
+  ASSERT_TRUE(pane.shows("ab\n  Name: x\n  City:\n  Zip:\n")) << pane.screen();
+  pane.send(go_to(1, 24));
+  pane.paste("y\nz\nleft\nout");
+  ASSERT_TRUE(pane.shows("Left out the 2 rows of the paste past row 25.")) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved rows.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "rows.scr"),
+            dos_file(std::vector<std::string>{"ab", "  Name: x", "  City:", "  Zip:"}) +
+                dos_file(std::vector<std::string>(19, "")) + "y\r\nz\r\n");
 }

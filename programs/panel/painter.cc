@@ -412,14 +412,35 @@ void painter::type(std::u32string_view text) {
   last_typed_.reset();
   int left_out = 0;
   char32_t first_left_out = 0;
-  for (char32_t character : cp437::composed(typed)) {
+  // Pasted rows each start at the column the paste began at.
+  int first_column = doc_.cursor().column;
+  int rows_past_the_end = 0;
+  std::optional<typing> refused;  // on this row
+  bool said = false;              // a refusal was said
+  std::u32string characters = cp437::composed(typed);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    char32_t character = characters[i];
+    if (character == '\n') {
+      refused.reset();
+      if (doc_.cursor().row == screen_rows) {
+        rows_past_the_end = static_cast<int>(std::count(characters.begin() + i, characters.end(), U'\n'));
+        break;
+      }
+      doc_.type_on_at({first_column, doc_.cursor().row + 1});
+      last_typed_.reset();
+      continue;
+    }
+    // A refused character stops the rest of its row, which would land
+    // where it was meant to.
+    if (refused) continue;
     if (character == '\t') {
       // Blanks to the next tab stop, every 8 columns, and no further than column 80.
       int column = doc_.cursor().column;
       int stop = std::min((column - 1) / 8 * 8 + 9, screen_columns + 1);
       typing outcome = typing::typed;
       for (int c = column; c < stop && outcome == typing::typed; ++c) outcome = doc_.type(' ');
-      if (outcome != typing::typed) return place(outcome);
+      if (outcome != typing::typed) place(*(refused = outcome));
+      said |= refused.has_value();
       continue;
     }
     // Left out are those with no byte, and the bytes a layout file cannot hold.
@@ -429,11 +450,21 @@ void painter::type(std::u32string_view text) {
       continue;
     }
     cell_position at = doc_.cursor();
-    // A refused character stops the rest, which would land where it was meant to.
     typing outcome = doc_.type(static_cast<unsigned char>(byte));
-    if (outcome != typing::typed) return place(outcome);
+    if (outcome != typing::typed) {
+      place(*(refused = outcome));
+      said = true;
+      continue;
+    }
     last_typed_ = typed_cell{character, at, doc_.cursor(), doc_.current_layer(), doc_.revision()};
   }
+  if (rows_past_the_end > 0) {
+    state_.message = "Left out the " +
+                     (rows_past_the_end == 1 ? std::string("row") : std::to_string(rows_past_the_end) + " rows") +
+                     " of the paste past row 25.";
+    return;
+  }
+  if (said) return;  // the refusal is the message
   // One line on the bottom row, naming the first character left out.
   if (left_out == 1)
     state_.message = "Left out " + cp437::shown_character(first_left_out) +
@@ -614,7 +645,12 @@ int painter::run() try {
         if (anchor_ == in.cell) anchor_.reset();
         break;
       case input::kind::character: type(std::u32string(1, in.character)); break;
-      case input::kind::text: type(in.text); break;
+      case input::kind::text:
+        // A marked paste is a step of its own, its rows and all.
+        if (in.pasted) doc_.finish_step();
+        type(in.text);
+        if (in.pasted) doc_.finish_step();
+        break;
       case input::kind::key:
         if (std::optional<action> what = meaning(mode::edit, in)) act(*what);
         break;
