@@ -2025,9 +2025,14 @@ TEST(paint_readme, names_every_key_of_the_key_table) {
   ASSERT_NE(block, std::string::npos) << "the section has no list of the keys";
   block += opening.size();
   EXPECT_EQ(section.substr(block, section.find("```", block) - block), listed);
-  // The recovery files are described beside the keys.
+  // The recovery files are described beside the keys, here and in the
+  // manual page, whose list of keys the build makes from the table.
   EXPECT_NE(section.find("`NAME.scr.save`"), std::string::npos);
   EXPECT_NE(section.find("`NAME.ent.save`"), std::string::npos);
+  std::string manual = read_file(examples / ".." / "docs" / "panel-suite.1.in");
+  EXPECT_NE(manual.find("\n@PAINT_KEYS@\n"), std::string::npos);
+  EXPECT_NE(manual.find(".IR name .scr.save"), std::string::npos);
+  EXPECT_NE(manual.find(".IR name .ent.save"), std::string::npos);
 }
 
 // The keys that take the cursor to (column,row), with no drawing on.

@@ -423,7 +423,8 @@ void painter::type(std::u32string_view text) {
     if (character == '\n') {
       refused.reset();
       if (doc_.cursor().row == screen_rows) {
-        rows_past_the_end = static_cast<int>(std::count(characters.begin() + i, characters.end(), U'\n'));
+        rows_past_the_end =
+            static_cast<int>(std::count(characters.begin() + i, characters.end(), U'\n'));
         break;
       }
       doc_.type_on_at({first_column, doc_.cursor().row + 1});
@@ -459,9 +460,8 @@ void painter::type(std::u32string_view text) {
     last_typed_ = typed_cell{character, at, doc_.cursor(), doc_.current_layer(), doc_.revision()};
   }
   if (rows_past_the_end > 0) {
-    state_.message = "Left out the " +
-                     (rows_past_the_end == 1 ? std::string("row") : std::to_string(rows_past_the_end) + " rows") +
-                     " of the paste past row 25.";
+    std::string rows = rows_past_the_end == 1 ? "row" : std::to_string(rows_past_the_end) + " rows";
+    state_.message = "Left out the " + rows + " of the paste past row 25.";
     return;
   }
   if (said) return;  // the refusal is the message
