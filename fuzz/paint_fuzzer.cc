@@ -300,6 +300,7 @@ void driver::act(action what) {
     case action::check:
       return show_findings();
     case action::finding_marks:
+    case action::show_status:
       return;  // changes what the view shows, not the document
     case action::generate:
       if (doc_.modified()) save();

@@ -131,6 +131,12 @@ typing document::type(unsigned char byte) {
   return result;
 }
 
+void document::type_on_at(cell_position at) {
+  now_.cursor = {std::clamp(at.column, 1, screen_columns), std::clamp(at.row, 1, screen_rows)};
+  row_filled_ = false;
+  if (growing_ && growing_->what == growing_step::kind::typing) growing_->cursor = now_.cursor;
+}
+
 void document::remove_here() {
   cell_position at = now_.cursor;
   if (!insert_) return blank_cell(grid(), at);

@@ -109,6 +109,9 @@ class document {
   // column 80, or into that piece, is refused. Blanking a line piece takes
   // its arm off the neighbours it joined.
   typing type(unsigned char byte);
+  // Takes the cursor to `at` within a run of typing, so that what is typed
+  // there joins the run's undo step: the next row of a pasted text.
+  void type_on_at(cell_position at);
   void backspace();
   void delete_here();
   // Rows move in both layers together, whichever layer is shown.

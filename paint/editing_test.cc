@@ -251,6 +251,31 @@ TEST(undo_steps, a_run_ends_at_a_move_a_layer_or_mode_change_and_a_save) {
   EXPECT_EQ(undo_steps(doc), 5);
 }
 
+// The rows of a pasted text, each typed from the column the paste began
+// at, are one step; a move after them starts the next one.
+TEST(undo_steps, pasted_rows_typed_on_the_next_rows_are_one_step) {
+  document doc(empty_grid, nullptr);
+  doc.move_to({5, 2});
+  type_text(doc, "Name:");
+  doc.type_on_at({5, 3});
+  type_text(doc, "City:");
+  doc.type_on_at({5, 4});
+  doc.type_on_at({5, 5});
+  type_text(doc, "Zip:");
+  EXPECT_EQ(doc.cursor(), (cell_position{9, 5}));
+  doc.move_to({1, 7});
+  type_text(doc, "x");
+  EXPECT_EQ(row_of(doc.screen(), 3), "    City:");
+  EXPECT_EQ(row_of(doc.screen(), 5), "    Zip:");
+  ASSERT_TRUE(doc.undo());
+  EXPECT_EQ(row_of(doc.screen(), 7), "");
+  EXPECT_EQ(row_of(doc.screen(), 5), "    Zip:");
+  ASSERT_TRUE(doc.undo());
+  for (int row = 2; row <= 5; ++row) EXPECT_EQ(row_of(doc.screen(), row), "") << row;
+  EXPECT_EQ(doc.cursor(), (cell_position{5, 2}));
+  EXPECT_FALSE(doc.undo());
+}
+
 TEST(eraser, takes_the_arm_between_two_cells_away_and_each_keeps_the_rest) {
   document doc(drawing({"┌────────┐", "│        │", "├────────┤", "│        │", "└──┬─────┘",
                         "   │"}),

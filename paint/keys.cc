@@ -30,6 +30,8 @@ const key_binding bindings[] = {
      "list the findings for the outputs; Enter puts the cursor on one"},
     {key::ctrl_t, mode::edit, action::finding_marks, nullptr,
      "show or hide the bold underline on the cells that have findings"},
+    {key::ctrl_g, mode::edit, action::show_status, nullptr,
+     "show the status line until the next key, on 25 rows or fewer"},
     {key::f9, mode::edit, action::generate, "generate",
      "save, then write panel.toml's outputs, or panelpas's and panelc's"},
     {key::ctrl_q, mode::edit, action::quit, "quit",

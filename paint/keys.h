@@ -52,8 +52,8 @@ enum class action : unsigned char {
   last_row,
   next_line, backspace, delete_here, insert_row, delete_row, box_single, box_double, fill,
   copy, cut, paste, cancel, choose, close, yes, no, overwrite, reload,
-  finding_marks,
-  last = finding_marks,  // stays the last one
+  finding_marks, show_status,
+  last = show_status,  // stays the last one
 };
 
 struct key_binding {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charset/shown_text.h"
+#include "layout/data_fields.h"
 
 namespace paint {
 
@@ -17,13 +18,8 @@ const char* drawing_name(line_style style) {
   return "";
 }
 
-// The field that covers `at`, if any.
-std::optional<data_field> field_at(const std::vector<data_field>& fields, cell_position at) {
-  for (const data_field& f : fields) {
-    if (f.row == at.row && at.column >= f.column && at.column < f.column + f.width) return f;
-  }
-  return std::nullopt;
-}
+// The longest mask the field readout shows whole.
+constexpr std::size_t longest_mask_shown = 12;
 
 // A piece of the status line and how soon it goes when the line is too
 // short for all: those of the highest `drop` go first.
@@ -42,7 +38,9 @@ std::string fitted(const std::vector<status_piece>& pieces, std::size_t width) {
       if (kept[i]) total += cp437::shown_text(pieces[i].text).size();
     return total;
   };
-  for (int drop = 4; drop > 0 && length() > width; --drop) {
+  int most = 0;
+  for (const status_piece& piece : pieces) most = std::max(most, piece.drop);
+  for (int drop = most; drop > 0 && length() > width; --drop) {
     for (std::size_t i = pieces.size(); i-- > 0 && length() > width;)
       if (pieces[i].drop == drop) kept[i] = false;
   }
@@ -58,9 +56,11 @@ view_layout layout_for(int lines, int columns) {
   view_layout layout;
   layout.frame_right = columns > screen_columns;
   if (lines <= screen_rows) {
-    // The screen scrolls, and the status line has the bottom row.
-    layout.rows_shown = std::max(1, lines - 1);
-    layout.status_row = layout.message_row = layout.rows_shown;
+    // Every row the terminal has shows the screen, scrolling when it has
+    // fewer than 25; the status line comes over the last one on demand.
+    layout.rows_shown = std::max(1, lines);
+    layout.status_row = layout.message_row = layout.rows_shown - 1;
+    layout.on_demand = true;
   } else if (lines == screen_rows + 1) {
     layout.message_row = layout.status_row;
   } else if (lines > screen_rows + 2) {
@@ -69,18 +69,6 @@ view_layout layout_for(int lines, int columns) {
     layout.message_row = screen_rows + 2;
   }
   return layout;
-}
-
-// What the status line says of a data field: where it is and how wide, and
-// whatever else a field comes to have, each fact after a comma.
-std::string field_readout(const data_field& field) {
-  std::vector<std::string> facts = {
-      "field at (" + std::to_string(field.column) + "," + std::to_string(field.row) + ")",
-      std::to_string(field.width) + " wide",
-  };
-  std::string text;
-  for (const std::string& fact : facts) text += (text.empty() ? "" : ", ") + fact;
-  return text;
 }
 
 std::string status_line(const document& doc, bool marking, const status& state,
@@ -94,21 +82,35 @@ std::string status_line(const document& doc, bool marking, const status& state,
     pieces.push_back({"rows " + std::to_string(top) + "-" +
                       std::to_string(top + layout.rows_shown - 1) + "  "});
   pieces.push_back({doc.current_layer() == layer::screen ? "screen" : "fields"});
-  pieces.push_back({doc.insert_mode() ? "  insert   " : "  overwrite", 1});
+  pieces.push_back({doc.insert_mode() ? "  insert   " : "  overwrite", 2});
   // A screen file that is not there yet is not "saved": it is new.
-  pieces.push_back({doc.modified() ? "  modified" : state.new_file ? "  new file" : "  saved   ", 1});
-  if (std::optional<data_field> field = field_at(doc.fields(), doc.cursor()))
-    pieces.push_back({"  " + field_readout(*field)});
+  pieces.push_back({doc.modified() ? "  modified" : state.new_file ? "  new file" : "  saved   ", 2});
+  // The field under the cursor, as the form's code names it.
+  layout_grid marks = doc.entry();
+  isolate_fields(marks, doc.screen());
+  std::vector<form_field> fields = form_fields(doc.screen(), marks, state.field_names);
+  if (std::optional<form_field> field =
+          form_field_at(fields, doc.cursor().column, doc.cursor().row)) {
+    const data_field& place = field->place;
+    // A long mask shows its start; the width then tells the rest.
+    bool whole = field->mask.size() <= longest_mask_shown;
+    std::string mask = whole ? field->mask : field->mask.substr(0, longest_mask_shown - 4) + "...";
+    pieces.push_back({"  field " + field->name});
+    pieces.push_back({", mask " + mask, 1});
+    pieces.push_back({", at (" + std::to_string(place.column) + "," +
+                      std::to_string(place.row) + ")", 3});
+    pieces.push_back({", " + std::to_string(place.width) + " wide", whole ? 4 : 1});
+  }
   if (state.findings) {
     pieces.push_back({"  " + std::to_string(*state.findings) +
-                      (*state.findings == 1 ? " finding" : " findings"), 2});
+                      (*state.findings == 1 ? " finding" : " findings"), 3});
   }
   pieces.push_back({state.erasing ? "  erasing lines" : drawing_name(state.drawing)});
   if (marking) pieces.push_back({"  marking"});
-  if (!state.encoding.empty()) pieces.push_back({"  " + state.encoding, 3});
-  if (state.new_file && doc.modified()) pieces.push_back({"  new file", 2});
-  pieces.push_back({"  " + state.name, 3});
-  if (!hint.empty()) pieces.push_back({"  " + hint, 4});
+  if (!state.encoding.empty()) pieces.push_back({"  " + state.encoding, 4});
+  if (state.new_file && doc.modified()) pieces.push_back({"  new file", 3});
+  pieces.push_back({"  " + state.name, 4});
+  if (!hint.empty()) pieces.push_back({"  " + hint, 5});
   return fitted(pieces, screen_columns);
 }
 

@@ -17,6 +17,16 @@ namespace {
 
 enum color_pair : short { field_pair = 1, marked_pair = 2, status_pair = 3 };
 
+// The codes curses reports for the marks a terminal sends around a paste.
+constexpr int paste_start_code = KEY_MAX + 1;
+constexpr int paste_end_code = KEY_MAX + 2;
+
+// A string capability of the terminal, or nullptr where it has none.
+const char* capability(const char* name) {
+  char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
 // Puts the glyph of `byte` at a place of the terminal.
 void put_glyph(int y, int x, unsigned char byte, attr_t attributes, short pair) {
   wchar_t text[2] = {static_cast<wchar_t>(cp437::glyph(byte)), L'\0'};
@@ -84,16 +94,32 @@ terminal_view::terminal_view() {
     init_pair(marked_pair, COLOR_BLACK, COLOR_YELLOW);
     init_pair(status_pair, COLOR_BLACK, COLOR_WHITE);
   }
+  // Where terminfo tells how (BE and BD turn it on and off, PS and PE are
+  // the marks), a paste comes marked, so that it is typed as one and its
+  // line breaks and control characters are never taken for keys.
+  pastes_marked_ = capability("BE") && capability("BD") && capability("PS") &&
+                   capability("PE") && define_key(capability("PS"), paste_start_code) == OK &&
+                   define_key(capability("PE"), paste_end_code) == OK;
+  mark_pastes(true);
+}
+
+void terminal_view::mark_pastes(bool on) {
+  if (!pastes_marked_) return;
+  putp(capability(on ? "BE" : "BD"));
+  std::fflush(stdout);
 }
 
 terminal_view::~terminal_view() {
   if (!ready_) return;
+  mark_pastes(false);
   endwin();
   delscreen(static_cast<SCREEN*>(screen_));
 }
 
 void terminal_view::suspend() {
-  if (ready_) endwin();
+  if (!ready_) return;
+  mark_pastes(false);
+  endwin();
 }
 
 void terminal_view::resume() {
@@ -103,6 +129,7 @@ void terminal_view::resume() {
   endwin();
   clearok(curscr, TRUE);
   refresh();
+  mark_pastes(true);
 }
 
 bool terminal_view::big_enough() const {
@@ -165,14 +192,25 @@ void terminal_view::show(const document& doc, const std::optional<rectangle>& ma
   }
   attr_t status_look = has_colors() ? COLOR_PAIR(status_pair) : A_REVERSE;
   static const std::string hint_line = key_hint(mode::edit, "  ", true);
-  if (layout_.shared() && !state.message.empty()) {
-    put_text(layout_.status_row, 0, state.message);
+  // Sharing its row, the status line ends with as much of the hint as fits: the key list's key.
+  std::string hint = layout_.shared() ? hint_line.substr(0, hint_line.find("  ")) : "";
+  int status_row = layout_.status_row_for(doc.cursor().row - top_);
+  if (layout_.on_demand) {
+    // Over the grid, on a row of its own look, so it is not taken for the drawing.
+    if (state.asked || !state.message.empty()) {
+      put_text(status_row, 0, std::string(screen_columns, ' '), status_look);
+      put_text(status_row, 0,
+               state.message.empty()
+                   ? status_line(doc, marked.has_value(), state, layout_, top_, hint)
+                   : state.message,
+               status_look);
+    }
+  } else if (layout_.shared() && !state.message.empty()) {
+    put_text(status_row, 0, state.message);
   } else {
-    // Sharing its row, the status line ends with as much of the hint as fits: the key list's key.
-    std::string hint = layout_.shared() ? hint_line.substr(0, hint_line.find("  ")) : "";
     std::string line = status_line(doc, marked.has_value(), state, layout_, top_, hint);
     line.resize(screen_columns, ' ');
-    put_text(layout_.status_row, 0, line, status_look);
+    put_text(status_row, 0, line, status_look);
   }
   if (!layout_.shared())
     put_text(layout_.message_row, 0, state.message.empty() ? hint_line : state.message);
@@ -245,6 +283,7 @@ input terminal_view::read_one(int wait) {
   input in;
   if (got == ERR) return in;
   if (got == KEY_CODE_YES) {
+    if (code == paste_start_code && pastes_marked_) return read_paste();
     if (code == KEY_RESIZE) {
       in.what = input::kind::resize;
     } else if (code == KEY_MOUSE) {
@@ -268,6 +307,31 @@ input terminal_view::read_one(int wait) {
     in.what = input::kind::character;
     in.character = static_cast<char32_t>(code);
   }
+  return in;
+}
+
+input terminal_view::read_paste() {
+  input in;
+  in.what = input::kind::text;
+  in.pasted = true;
+  bool after_return = false;
+  for (;;) {
+    // A paste comes all at once; a terminal that never sends its end
+    // mark ends it by falling silent.
+    timeout(500);
+    wint_t code;
+    int got = get_wch(&code);
+    if (got == ERR || (got == KEY_CODE_YES && code == paste_end_code)) break;
+    if (got == KEY_CODE_YES) continue;  // what curses read as a key is no text
+    // A line ends with CR, LF or both; other control characters are left out.
+    bool line_feed_after_return = code == '\n' && after_return;
+    after_return = code == '\r';
+    if (line_feed_after_return) continue;
+    if (code == '\r' || code == '\n') in.text += U'\n';
+    else if (code == '\t' || (code >= 0x20 && (code < 0x7F || code > 0x9F)))
+      in.text += static_cast<char32_t>(code);
+  }
+  if (in.text.empty()) return {};
   return in;
 }
 

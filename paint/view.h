@@ -20,6 +20,9 @@ struct input {
   key pressed = key::other;  // kind::key: which key
   char32_t character = 0;    // kind::character: what was typed; a tab is '\t'
   std::u32string text;       // kind::text: what came, tabs included
+  // kind::text: it came as one paste that the terminal marked as such, its
+  // line breaks as '\n' and no control character taken for a key.
+  bool pasted = false;
   cell_position cell;        // kind::press and kind::release: the mouse's cell
 
   // The key or the character, as the key table reads them; none for the rest.
@@ -30,8 +33,8 @@ struct input {
   }
 };
 
-// The smallest terminal the painter works in: 24 rows show all but one or
-// two rows of the screen, and the status line.
+// The smallest terminal the painter works in: 24 rows show all but one row
+// of the screen, and the status line over them on demand.
 inline constexpr int smallest_rows = 24;
 inline constexpr int smallest_columns = screen_columns;
 
@@ -82,12 +85,17 @@ class terminal_view {
  private:
   // One key, character or mouse event, waiting at most `wait` milliseconds.
   input read_one(int wait);
+  // What the terminal sends between the marks of a paste, once the first has come.
+  input read_paste();
+  // Asks the terminal to mark what is pasted, or to stop, where it can.
+  void mark_pastes(bool on);
 
   bool ready_ = false;
   void* screen_ = nullptr;  // ncurses' SCREEN, kept out of this header
   int top_ = 1;             // the first row of the screen shown, when not all are
   view_layout layout_;      // as last drawn, for the mouse
   std::optional<input> pending_;  // what ended a run of characters
+  bool pastes_marked_ = false;    // the terminal marks pastes (bracketed paste)
 };
 
 // Where a byte stands in the palette of all 256, and back.

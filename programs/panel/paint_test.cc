@@ -96,6 +96,12 @@ class painter_pane {
   void send(const keys& names) { EXPECT_TRUE(pane_.send_keys(names)); }
   void type(const std::string& text) { EXPECT_TRUE(pane_.send_keys({text}, true)); }
   void resize(int width, int height) { EXPECT_TRUE(pane_.resize(width, height)); }
+  // Pastes `text` as tmux does, marked as a paste where the painter asked
+  // the terminal for that, each line feed sent as a carriage return.
+  void paste(const std::string& text) {
+    EXPECT_EQ(pane_.tmux({"set-buffer", "-b", "pasted", "--", text}).exit_status, 0);
+    EXPECT_EQ(pane_.tmux({"paste-buffer", "-p", "-b", "pasted", "-t", "test"}).exit_status, 0);
+  }
   std::string screen() const { return pane_.capture(); }
   // What the pane shows with the escape sequences of its colours and
   // attributes, as tmux writes them ("\x1b[1;4m" before a bold underlined cell).
@@ -150,6 +156,30 @@ keys repeat(const std::string& key, int times) { return keys(times, key); }
 keys operator+(keys a, const keys& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// The name tmux gives a key of the table.
+std::string tmux_name(::paint::key_stroke stroke) {
+  std::string name = ::paint::key_name(stroke);
+  const std::pair<const char*, const char*> renamed[] = {
+      {"Esc", "Escape"}, {"PageUp", "PPage"},  {"PageDown", "NPage"},
+      {"Insert", "IC"},  {"Delete", "DC"},     {"Backspace", "BSpace"},
+  };
+  for (auto [ours, theirs] : renamed) {
+    if (name == ours) return theirs;
+  }
+  if (name.rfind("Ctrl-", 0) == 0)
+    return "C-" + std::string(1, static_cast<char>(name[5] - 'A' + 'a'));
+  return name;
+}
+
+// The tmux name of the first key bound to `what` in mode `in`.
+std::string tmux_key(::paint::mode in, ::paint::action what) {
+  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
+    if (binding.in == in && binding.what == what) return tmux_name(binding.stroke);
+  }
+  ADD_FAILURE() << "no key for action " << static_cast<int>(what);
+  return "";
 }
 
 // Row `row` of what the pane shows, counted from 0.
@@ -511,62 +541,87 @@ TEST_F(paint, quitting_with_unsaved_changes_asks_first) {
   EXPECT_FALSE(fs::exists(folder / "form.ent"));
 }
 
-// From 80 by 24 up the painter works: with fewer than 27 rows the status
-// line shares its row with the hint, with fewer than 26 the screen scrolls
-// to keep the cursor's row in sight and the status line says which rows
-// show; past 80 by 27 a frame shows where the screen ends. Smaller, it says
-// so and waits for the window to grow.
+// From 80 by 24 up the painter works. With 25 rows or fewer every row
+// shows the screen, scrolling at 24 to keep the cursor's row in sight, and
+// the status line has no row of its own: it shows at the start, on Ctrl-G
+// and with every message until the next key, over the last row or, when the
+// cursor is there, the first. At 26 rows it shares its row with the hint;
+// past 80 by 27 a frame shows where the screen ends. Smaller, the painter
+// says so and waits for the window to grow.
 TEST_F(paint, any_terminal_from_80_by_24_shows_the_cursor_row_and_follows_a_resize) {
+  using ::paint::action;
+  using ::paint::mode;
+  const std::string show_status = tmux_key(mode::edit, action::show_status);
   painter_pane pane(folder.path(), "tall", pane_size{80, 24});
-  ASSERT_TRUE(pane.shows("(1,1)   rows 1-23  screen  overwrite  new file")) << pane.screen();
   // What does not fit 80 columns goes, the hint first, then the name.
+  ASSERT_TRUE(pane.shows(
+      "\n(1,1)   rows 1-24  screen  overwrite  new file  0 findings  CP437  tall  F1 keys\n"))
+      << pane.screen();
   EXPECT_EQ(row_of(pane.screen(), 23),
-            "(1,1)   rows 1-23  screen  overwrite  new file  0 findings  CP437  tall  F1 keys");
+            "(1,1)   rows 1-24  screen  overwrite  new file  0 findings  CP437  tall  F1 keys");
   // A line drawn from row 1 down to row 25, and text on row 25.
   pane.type("top");
   pane.send(keys{"F5"} + repeat("Down", 24) + keys{"F5", "Right"});
   pane.type("end");
-  ASSERT_TRUE(pane.shows("(8,25)  rows 3-25  screen")) << pane.screen();
+  // Gone at the first key, the status line leaves each terminal row to the grid.
+  ASSERT_TRUE(pane.shows("   \u2502end\n")) << pane.screen();
   std::string shown = pane.screen();
-  EXPECT_EQ(row_of(shown, 0), "   \u2502");  // row 3
-  EXPECT_EQ(row_of(shown, 22), "   \u2502end");  // row 25, on the last row of the grid
+  EXPECT_EQ(row_of(shown, 0), "   \u2502");       // row 2
+  EXPECT_EQ(row_of(shown, 23), "   \u2502end");  // row 25, the cursor's
+  EXPECT_EQ(shown.find("rows"), std::string::npos) << shown;
+  // Asked for, with the cursor on the last row, it comes over the first.
+  pane.send({show_status});
+  ASSERT_TRUE(pane.shows("(8,25)  rows 2-25  screen  overwrite  modified")) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0).rfind("(8,25)  rows 2-25", 0), 0u) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 23), "   \u2502end");
   pane.send({"C-s"});
-  // The message takes the status line's row until the next key.
-  ASSERT_TRUE(pane.shows("\nSaved tall.scr.")) << pane.screen();
+  // A message shows there too, until the next key.
+  ASSERT_TRUE(pane.shows("Saved tall.scr.\n   \u2502\n")) << pane.screen();
   std::vector<std::string> rows = {"top\u2502"};
   for (int row = 2; row < 25; ++row) rows.push_back("   \u2502");
   rows.push_back("   \u2502end");
   EXPECT_EQ(read_file(folder / "tall.scr"), dos_file(rows));
-  pane.send({"Right"});
-  ASSERT_TRUE(pane.shows("(9,25)  rows 3-25")) << pane.screen();
-  // The mouse finds the cell shown: a click on the top row is on row 3, one
-  // on the status line on no cell.
+  // So do a prompt and what it comes to.
+  pane.send({tmux_key(mode::edit, action::save_as)});
+  ASSERT_TRUE(pane.shows("Save as: _  (" + ::paint::key_hint(mode::file_name, ", ") + ")\n"))
+      << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0).rfind("Save as: _", 0), 0u) << pane.screen();
+  pane.send({"Escape"});
+  ASSERT_TRUE(pane.shows("Not saved.\n   \u2502\n")) << pane.screen();
+  pane.send({"Up", show_status});
+  ASSERT_TRUE(pane.shows("\n(8,24)  rows 2-25  screen  overwrite  saved")) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0), "   \u2502");
+  // The mouse finds the cell shown: a click on the top row is on row 2, one
+  // on the bottom row on row 25, under the status line that showed there.
   pane.send({"-H", "1b", "5b", "4d", "20", "25", "21"});
   pane.send({"-H", "1b", "5b", "4d", "23", "25", "21"});
-  ASSERT_TRUE(pane.shows("(5,3)   rows 3-25")) << pane.screen();
-  pane.send({"-H", "1b", "5b", "4d", "20", "21", "38"});
-  pane.send({"-H", "1b", "5b", "4d", "23", "21", "38"});
-  pane.send({"Down"});
-  ASSERT_TRUE(pane.shows("(5,4)   rows 3-25")) << pane.screen();
-  pane.send({"PageDown", "End"});
-  ASSERT_TRUE(pane.shows("(8,25)  rows 3-25")) << pane.screen();
-  pane.send({"Right"});
-  ASSERT_TRUE(pane.shows("(9,25)  rows 3-25")) << pane.screen();
+  pane.send({show_status});
+  ASSERT_TRUE(pane.shows("(5,2)   rows 2-25")) << pane.screen();
+  pane.send({"-H", "1b", "5b", "4d", "20", "26", "38"});
+  pane.send({"-H", "1b", "5b", "4d", "23", "26", "38"});
+  pane.send({show_status});
+  ASSERT_TRUE(pane.shows("(6,25)  rows 2-25")) << pane.screen();
+  pane.send({"Right", "Right", "Right", "Right", show_status});
+  ASSERT_TRUE(pane.shows("(10,25) rows 2-25")) << pane.screen();
 
-  // 80 by 25, the Linux console: 24 rows shown.
+  // 80 by 25, the Linux console: all 25 rows, the status line over them.
+  // The status line asked for last stays until the next key.
   pane.resize(80, 25);
-  ASSERT_TRUE(pane.shows("(9,25)  rows 2-25  screen")) << pane.screen();
-  pane.send({"PageUp"});
-  ASSERT_TRUE(pane.shows("(9,1)   rows 1-24  screen")) << pane.screen();
+  ASSERT_TRUE(pane.shows("(10,25) screen  overwrite  saved")) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 0).rfind("(10,25) screen", 0), 0u) << pane.screen();
+  EXPECT_EQ(row_of(pane.screen(), 1), "   \u2502");
+  EXPECT_EQ(row_of(pane.screen(), 24), "   \u2502end");
+  pane.send({"PageUp", show_status});
+  ASSERT_TRUE(pane.shows("\n(10,1)  screen  overwrite  saved")) << pane.screen();
   EXPECT_EQ(row_of(pane.screen(), 0), "top\u2502");
   // 80 by 26: all 25 rows, and the status line with the hint's first key.
   pane.resize(80, 26);
-  ASSERT_TRUE(pane.shows("(9,1)   screen  overwrite  saved     0 findings  CP437  tall  F1 keys"))
+  ASSERT_TRUE(pane.shows("   \u2502end\n"
+                         "(10,1)  screen  overwrite  saved     0 findings  CP437  tall  F1 keys"))
       << pane.screen();
-  EXPECT_EQ(row_of(pane.screen(), 24), "   \u2502end");
   // 80 by 27: the status line and the hint line of their own.
   pane.resize(80, 27);
-  ASSERT_TRUE(pane.shows("(9,1)   screen  overwrite  saved     0 findings  CP437  tall\n" +
+  ASSERT_TRUE(pane.shows("(10,1)  screen  overwrite  saved     0 findings  CP437  tall\n" +
                          ::paint::key_hint(::paint::mode::edit, "  ", true)))
       << pane.screen();
   // Larger: a frame right of column 80 and under row 25.
@@ -577,7 +632,7 @@ TEST_F(paint, any_terminal_from_80_by_24_shows_the_cursor_row_and_follows_a_resi
   std::string bottom;
   for (int i = 0; i < 80; ++i) bottom += "\u2500";
   EXPECT_EQ(row_of(shown, 25), bottom + "\u2518");
-  EXPECT_EQ(row_of(shown, 26).rfind("(9,1)   screen  overwrite  saved", 0), 0u) << shown;
+  EXPECT_EQ(row_of(shown, 26).rfind("(10,1)  screen  overwrite  saved", 0), 0u) << shown;
   EXPECT_EQ(row_of(shown, 27), ::paint::key_hint(::paint::mode::edit, "  ", true));
 
   pane.resize(60, 20);
@@ -586,7 +641,9 @@ TEST_F(paint, any_terminal_from_80_by_24_shows_the_cursor_row_and_follows_a_resi
   ASSERT_TRUE(pane.shows("this one is 80 by 23.")) << pane.screen();
   pane.type("q");  // waits, as every key does, for a terminal large enough
   pane.resize(80, 24);
-  ASSERT_TRUE(pane.shows("(9,1)   rows 1-23  screen  overwrite  saved")) << pane.screen();
+  ASSERT_TRUE(pane.shows("top\u2502\n")) << pane.screen();
+  pane.send({show_status});
+  ASSERT_TRUE(pane.shows("(10,1)  rows 1-24  screen  overwrite  saved")) << pane.screen();
   EXPECT_EQ(row_of(pane.screen(), 0), "top\u2502");
 }
 
@@ -771,30 +828,6 @@ TEST_F(paint, f1_shows_every_key_of_the_key_table) {
   EXPECT_EQ(bindings, static_cast<int>(::paint::key_bindings().size()));
   pane.send({"Escape"});
   ASSERT_TRUE(pane.shows("F1 keys")) << pane.screen();
-}
-
-// The name tmux gives a key of the table.
-std::string tmux_name(::paint::key_stroke stroke) {
-  std::string name = ::paint::key_name(stroke);
-  const std::pair<const char*, const char*> renamed[] = {
-      {"Esc", "Escape"}, {"PageUp", "PPage"},  {"PageDown", "NPage"},
-      {"Insert", "IC"},  {"Delete", "DC"},     {"Backspace", "BSpace"},
-  };
-  for (auto [ours, theirs] : renamed) {
-    if (name == ours) return theirs;
-  }
-  if (name.rfind("Ctrl-", 0) == 0)
-    return "C-" + std::string(1, static_cast<char>(name[5] - 'A' + 'a'));
-  return name;
-}
-
-// The tmux name of the first key bound to `what` in mode `in`.
-std::string tmux_key(::paint::mode in, ::paint::action what) {
-  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
-    if (binding.in == in && binding.what == what) return tmux_name(binding.stroke);
-  }
-  ADD_FAILURE() << "no key for action " << static_cast<int>(what);
-  return "";
 }
 
 // Every key of a list, the palette, a question or the fill, pressed in the
@@ -1977,36 +2010,46 @@ TEST_F(paint, the_eraser_turns_a_tee_into_a_straight_line) {
   EXPECT_EQ(read_file(folder / "tee.scr"), dos_file({"┌───────┐", "│       │", "└───────┘"}));
 }
 
-// The README's painter section names every key of the painting mode, as
-// the key table names it, so a key added to the table is described there.
+// The README's painter section lists every key of every mode, as F1 lists
+// them from the key table, so a key added to the table, or described
+// otherwise, shows here until the README says so too.
 TEST(paint_readme, names_every_key_of_the_key_table) {
   std::string readme = read_file(examples / ".." / "README.md");
   std::size_t start = readme.find("## Draw in the terminal: `panel paint`");
   ASSERT_NE(start, std::string::npos);
   std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
-  auto named = [&](const std::string& name) {
-    // As a word: F1 is not named by F10, nor Up by Update.
-    auto part_of_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
-    for (std::size_t at = 0; (at = section.find(name, at)) != std::string::npos; ++at) {
-      bool starts = at == 0 || !part_of_word(section[at - 1]);
-      std::size_t end = at + name.size();
-      if (starts && (end == section.size() || !part_of_word(section[end]))) return true;
-    }
-    return false;
-  };
-  for (const ::paint::key_binding& binding : ::paint::key_bindings()) {
-    if (binding.in != ::paint::mode::edit) continue;
-    std::string name = ::paint::key_name(binding.stroke);
-    EXPECT_TRUE(named(name)) << name << ": " << ::paint::key_description(binding);
-  }
+  std::string listed;
+  for (const std::string& line : ::paint::key_help_lines()) listed += line + "\n";
+  const std::string opening = "(a test holds it to the table):\n\n```\n";
+  std::size_t block = section.find(opening);
+  ASSERT_NE(block, std::string::npos) << "the section has no list of the keys";
+  block += opening.size();
+  EXPECT_EQ(section.substr(block, section.find("```", block) - block), listed);
+  // The recovery files are described beside the keys, here and in the
+  // manual page, whose list of keys the build makes from the table.
+  EXPECT_NE(section.find("`NAME.scr.save`"), std::string::npos);
+  EXPECT_NE(section.find("`NAME.ent.save`"), std::string::npos);
+  std::string manual = read_file(examples / ".." / "docs" / "panel-suite.1.in");
+  EXPECT_NE(manual.find("\n@PAINT_KEYS@\n"), std::string::npos);
+  EXPECT_NE(manual.find(".IR name .scr.save"), std::string::npos);
+  EXPECT_NE(manual.find(".IR name .ent.save"), std::string::npos);
 }
 
-// A form as a power user draws one (a double outer box, a divider joined
-// with tees, an inner single box, shading and ten fields) rearranged by
-// moving blocks with their fields: the fields layer shows the moved block
-// as it was, and F9 and panelpas list each field where it now is.
+// The keys that take the cursor to (column,row), with no drawing on.
+keys go_to(int column, int row) {
+  return keys{"PPage", "Home"} + repeat("Down", row - 1) + repeat("Right", column - 1);
+}
+
+// A form as a power user draws one, with the painter's keys alone (a double
+// outer box, dividers joined to it and each other with tees, an inner
+// single box, shading and ten fields), then rearranged by moving blocks
+// with their fields: the fields layer shows each moved block as it was, and
+// F9 and panelpas list each field where it now is. In an 80 by 24 terminal,
+// where the status line shows on demand, and in one of 80 by 27.
 TEST_F(paint, a_form_rearranged_by_moving_blocks_lists_its_fields_where_they_now_are) {
-  std::vector<std::string> screen = {
+  using ::paint::action;
+  using ::paint::mode;
+  const std::vector<std::string> screen = {
       "╔══════════════════════════════════════╗", "║ ░░ ORDER ░░                          ║",
       "╟──────────────────┬───────────────────╢", "║ Name  :          │ Phone :           ║",
       "║ City  :          │ Fax   :           ║", "║ Zip   :          │ Mail  :           ║",
@@ -2020,48 +2063,99 @@ TEST_F(paint, a_form_rearranged_by_moving_blocks_lists_its_fields_where_they_now
   entry[5] = "║ Zip   : 99999    │ Mail  : _________ ║";
   entry[8] = "║  │ Item  : ______ Qty : 999       │  ║";
   entry[9] = "║  │ Price : 999.99 Tax : 99.9      │  ║";
-  write_file(folder / "order.scr", dos_file(screen));
-  write_file(folder / "order.ent", dos_file(entry));
-  ASSERT_EQ(fields_panelpas_lists(folder.path(), "order").size(), 10u);
-  painter_pane pane(folder.path(), "order");
-  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
-  std::string screen_layer = pane.screen();
-  pane.send({"F4"});
-  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
-  std::string fields_layer = pane.screen();
-  // The inner box with its fields, two rows down.
-  pane.send(keys{"F4"} + repeat("Down", 7) + repeat("Right", 3) + keys{"F7"} +
-            repeat("Right", 33) + repeat("Down", 3) + keys{"C-x", "Down", "Down", "C-v"});
-  ASSERT_TRUE(pane.shows(at(4, 10) + "  screen  overwrite  modified")) << pane.screen();
-  std::string moved = pane.screen();
-  pane.send({"F4"});
-  ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
-  std::string moved_fields = pane.screen();
-  for (int row = 7; row <= 10; ++row) {
-    EXPECT_EQ(row_of(moved, row + 2), row_of(screen_layer, row)) << moved;
-    EXPECT_EQ(row_of(moved_fields, row + 2), row_of(fields_layer, row)) << moved_fields;
+  struct placed {
+    int column, row;
+    std::string text;
+  };
+  const placed labels[] = {
+      {3, 2, "░░ ORDER ░░"}, {3, 4, "Name  :"}, {22, 4, "Phone :"}, {3, 5, "City  :"},
+      {22, 5, "Fax   :"},    {3, 6, "Zip   :"}, {22, 6, "Mail  :"}, {6, 9, "Item  :"},
+      {21, 9, "Qty :"},      {6, 10, "Price :"}, {21, 10, "Tax :"},
+  };
+  const placed fields[] = {
+      {11, 4, "________"}, {30, 4, "99999999"}, {11, 5, "________"}, {30, 5, "99999999"},
+      {11, 6, "99999"},    {30, 6, "_________"}, {14, 9, "______"}, {27, 9, "999"},
+      {14, 10, "999.99"},  {27, 10, "99.9"},
+  };
+  const std::string show_status = tmux_key(mode::edit, action::show_status);
+  for (pane_size size : {pane_size{80, 24}, pane_size{80, 27}}) {
+    SCOPED_TRACE("80 by " + std::to_string(size.rows));
+    fs::path place = folder / std::to_string(size.rows);
+    fs::create_directory(place);
+    painter_pane pane(place, "order", size);
+    // The status line's start with the cursor at (column,row): at 80 by 24
+    // it says which rows show.
+    auto status_at = [&](int column, int row) {
+      std::string start = at(column, row);
+      start.resize(8, ' ');
+      return start + (size.rows < 25 ? "rows 1-24  " : "");
+    };
+    ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+    const std::string single = tmux_key(mode::edit, action::draw_single);
+    // The outer box, the two dividers across it, the one that joins them,
+    // and the inner box.
+    pane.send(keys{tmux_key(mode::edit, action::mark)} + repeat("Right", 39) + repeat("Down", 13) +
+              keys{tmux_key(mode::edit, action::box_double)});
+    for (int row : {3, 7}) pane.send(go_to(1, row) + keys{single} + repeat("Right", 39) + keys{single});
+    pane.send(go_to(20, 3) + keys{single} + repeat("Down", 4) + keys{single});
+    pane.send(go_to(4, 8) + keys{tmux_key(mode::edit, action::mark)} + repeat("Right", 33) +
+              repeat("Down", 3) + keys{tmux_key(mode::edit, action::box_single)});
+    for (const placed& label : labels) {
+      pane.send(go_to(label.column, label.row));
+      pane.type(label.text);
+    }
+    pane.send({tmux_key(mode::edit, action::switch_layer)});
+    for (const placed& field : fields) {
+      pane.send(go_to(field.column, field.row));
+      pane.type(field.text);
+    }
+    pane.send({tmux_key(mode::edit, action::switch_layer), "C-s"});
+    ASSERT_TRUE(pane.shows("Saved order.scr and order.ent.")) << pane.screen();
+    EXPECT_EQ(read_file(place / "order.scr"), dos_file(screen));
+    EXPECT_EQ(read_file(place / "order.ent"), dos_file(entry));
+    ASSERT_EQ(fields_panelpas_lists(place, "order").size(), 10u);
+
+    pane.send(go_to(1, 1) + keys{show_status});
+    ASSERT_TRUE(pane.shows(status_at(1, 1) + "screen  overwrite  saved")) << pane.screen();
+    std::string screen_layer = pane.screen();
+    pane.send({"F4", show_status});
+    ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+    std::string fields_layer = pane.screen();
+    // The inner box with its fields, two rows down.
+    pane.send(keys{"F4"} + repeat("Down", 7) + repeat("Right", 3) + keys{"F7"} +
+              repeat("Right", 33) + repeat("Down", 3) +
+              keys{"C-x", "Down", "Down", "C-v", show_status});
+    ASSERT_TRUE(pane.shows(status_at(4, 10) + "screen  overwrite  modified")) << pane.screen();
+    std::string moved = pane.screen();
+    pane.send({"F4", show_status});
+    ASSERT_TRUE(pane.shows("fields  overwrite")) << pane.screen();
+    std::string moved_fields = pane.screen();
+    for (int row = 7; row <= 10; ++row) {
+      EXPECT_EQ(row_of(moved, row + 2), row_of(screen_layer, row)) << moved;
+      EXPECT_EQ(row_of(moved_fields, row + 2), row_of(fields_layer, row)) << moved_fields;
+    }
+    EXPECT_EQ(row_of(moved, 7), screen[11]);
+    // Zip and its field into the room above, in the screen layer again.
+    pane.send(keys{"F4"} + repeat("Up", 4) + keys{"Left", "F7"} + repeat("Right", 12) +
+              keys{"C-x", "Down", "Down", "C-v", show_status});
+    ASSERT_TRUE(pane.shows(status_at(3, 8) + "screen  overwrite  modified")) << pane.screen();
+    EXPECT_TRUE(pane.shows("║ Zip   :" + std::string(30, ' ') + "║\n" + screen[11] + "\n║  ┌─"))
+        << pane.screen();
+    pane.send({"F9"});
+    ASSERT_TRUE(pane.shows("Saved order.scr and order.ent. Wrote order.inc and order.h."))
+        << pane.screen();
+    std::string written = read_file(place / "order.inc");
+    EXPECT_EQ(fields_panelpas_lists(place, "order"),
+              (std::vector<std::string>{
+                  "8-column data field at (11,4)", "8-column data field at (30,4)",
+                  "8-column data field at (11,5)", "8-column data field at (30,5)",
+                  "9-column data field at (30,6)", "5-column data field at (11,8)",
+                  "6-column data field at (14,11)", "3-column data field at (27,11)",
+                  "6-column data field at (14,12)", "4-column data field at (27,12)"}));
+    EXPECT_EQ(read_file(place / "order.inc"), written);
+    pane.send({"C-q"});
+    EXPECT_EQ(pane.exit_status(), 0);
   }
-  EXPECT_EQ(row_of(moved, 7), screen[11]);
-  // Zip and its field into the room above, in the screen layer again.
-  pane.send(keys{"F4"} + repeat("Up", 4) + keys{"Left", "F7"} + repeat("Right", 12) +
-            keys{"C-x", "Down", "Down", "C-v"});
-  ASSERT_TRUE(pane.shows(at(3, 8) + "   screen  overwrite  modified")) << pane.screen();
-  EXPECT_TRUE(pane.shows("║ Zip   :" + std::string(30, ' ') + "║\n" + screen[11] + "\n║  ┌─"))
-      << pane.screen();
-  pane.send({"F9"});
-  ASSERT_TRUE(pane.shows("Saved order.scr and order.ent. Wrote order.inc and order.h."))
-      << pane.screen();
-  std::string written = read_file(folder / "order.inc");
-  EXPECT_EQ(fields_panelpas_lists(folder.path(), "order"),
-            (std::vector<std::string>{
-                "8-column data field at (11,4)", "8-column data field at (30,4)",
-                "8-column data field at (11,5)", "8-column data field at (30,5)",
-                "9-column data field at (30,6)", "5-column data field at (11,8)",
-                "6-column data field at (14,11)", "3-column data field at (27,11)",
-                "6-column data field at (14,12)", "4-column data field at (27,12)"}));
-  EXPECT_EQ(read_file(folder / "order.inc"), written);
-  pane.send({"C-q"});
-  EXPECT_EQ(pane.exit_status(), 0);
 }
 
 }  // namespace
@@ -2078,7 +2172,10 @@ TEST_F(paint, a_paste_is_composed_its_tabs_become_blanks_and_what_has_no_form_is
   pane.type("€ é e\u0301 \t 中");
   ASSERT_TRUE(pane.shows("\nLeft out 2 characters not in code page 437, the first '€' (U+20AC).\n"))
       << pane.screen();
+  // With 25 rows, the status line shows when asked for.
+  const std::string show_status = tmux_key(::paint::mode::edit, ::paint::action::show_status);
   pane.type("|");
+  pane.send({show_status});
   ASSERT_TRUE(pane.shows(at(11, 1))) << pane.screen();
   EXPECT_EQ(row_of(pane.screen(), 0), " é é     |");
   // Typed apart, the mark still joins its letter; a tab alone types blanks too.
@@ -2087,6 +2184,7 @@ TEST_F(paint, a_paste_is_composed_its_tabs_become_blanks_and_what_has_no_form_is
   pane.type("\u0301");
   pane.send({"Tab"});
   pane.type("x");
+  pane.send({show_status});
   ASSERT_TRUE(pane.shows(at(10, 2))) << pane.screen();
   EXPECT_EQ(row_of(pane.screen(), 1), "é       x");
   pane.type("😀");
@@ -2096,6 +2194,7 @@ TEST_F(paint, a_paste_is_composed_its_tabs_become_blanks_and_what_has_no_form_is
   // the cursor stays: one to the left is column 79.
   pane.send(keys{"End"} + repeat("Right", 69) + keys{"Tab", "Left"});
   pane.type("z");
+  pane.send({show_status});
   ASSERT_TRUE(pane.shows(at(80, 2))) << pane.screen();
   pane.send({"C-s"});
   ASSERT_TRUE(pane.shows("Saved pasted.scr.")) << pane.screen();
@@ -2131,51 +2230,108 @@ TEST_F(paint, a_terminal_that_cannot_move_the_cursor_is_refused_in_one_line) {
   EXPECT_EQ(read_file(folder / "form.scr"), "  Name:\r\n");
 }
 
-// The status line names the field under the cursor in either layer; the
-// cells that findings are about are bold and underlined until Ctrl-T hides
-// the marks; and F8 takes the cursor to a finding, scrolling to show it.
-TEST_F(paint, the_field_under_the_cursor_and_the_cells_with_findings_are_shown) {
+// On the shipped form at 80 by 24 the status line names the field under
+// the cursor in either layer as `panel generate --fields=form` names it, a
+// name from panel.toml first, with its mask; what the row has no room for
+// (the field's place, a long mask's width) shows on a larger terminal.
+TEST_F(paint, the_field_under_the_cursor_is_named_with_its_mask_as_the_form_code_names_it) {
+  fs::copy_file(examples / "form.scr", folder / "form.scr");
+  fs::copy_file(examples / "form.ent", folder / "form.ent");
+  write_file(folder / "panel.toml", "[screen.\"form\".fields]\n\"21,12\" = \"notes\"\n");
+  const std::string show_status = tmux_key(::paint::mode::edit, ::paint::action::show_status);
+  painter_pane pane(folder.path(), "form", pane_size{80, 24});
+  ASSERT_TRUE(pane.shows("(1,1)   rows 1-24  screen")) << pane.screen();
+  auto status_row = [&] { return row_of(pane.screen(), 23); };
+  pane.send(repeat("Down", 3) + repeat("Right", 20) + keys{show_status});
+  ASSERT_TRUE(pane.shows("(21,4)  rows 1-24")) << pane.screen();
+  EXPECT_EQ(status_row(), "(21,4)  rows 1-24  screen  overwrite  saved     field customer_no, mask 999999");
+  pane.send(repeat("Right", 5) + keys{show_status});
+  ASSERT_TRUE(pane.shows("(26,4)  rows 1-24  screen  overwrite  saved     field customer_no, mask 999999"))
+      << pane.screen();
+  pane.send({"Right", show_status});
+  ASSERT_TRUE(pane.shows("(27,4)  rows 1-24")) << pane.screen();
+  EXPECT_EQ(status_row().find("  field "), std::string::npos) << status_row();
+  pane.send(repeat("Right", 25) + keys{"F4", show_status});
+  ASSERT_TRUE(pane.shows("(52,4)  rows 1-24")) << pane.screen();
+  EXPECT_EQ(status_row(), "(52,4)  rows 1-24  fields  overwrite  saved     field date, mask 99/99/99");
+  // The project's name, and the start of a long mask.
+  pane.send(repeat("Down", 8) + repeat("Left", 31) + keys{show_status});
+  ASSERT_TRUE(pane.shows("(21,12) rows 1-24")) << pane.screen();
+  EXPECT_EQ(status_row(), "(21,12) rows 1-24  fields  overwrite  field notes, mask ________..., 50 wide");
+  pane.resize(80, 27);
+  ASSERT_TRUE(pane.shows("(21,12) fields  overwrite  saved     field notes, mask ________..., 50 wide\n"))
+      << pane.screen();
+  pane.send(keys{"Up"} + repeat("Right", 32));
+  ASSERT_TRUE(pane.shows("(53,11) fields  overwrite  saved     field terms, mask 999, at (52,11)\n"))
+      << row_of(pane.screen(), 25);
+  pane.send({"C-q"});
+  EXPECT_EQ(pane.exit_status(), 0);
+}
+
+// The cells that findings are about are bold and underlined until Ctrl-T
+// hides the marks; and F8 takes the cursor to a finding, scrolling an 80
+// by 24 terminal to show it.
+TEST_F(paint, the_cells_with_findings_are_marked_and_f8_goes_to_them) {
   std::string screen = "\r\n  Name:\r\n";
   for (int row = 3; row < 25; ++row) screen += "\r\n";
   write_file(folder / "q.scr", screen + "  Customer's\r\n");
   write_file(folder / "q.ent", "\r\n  Name: ______\r\n");
   painter_pane pane(folder.path(), "q", pane_size{80, 24});
-  ASSERT_TRUE(pane.shows("(1,1)   rows 1-23  screen")) << pane.screen();
-  const std::string readout = "field at (9,2), 6 wide";
-  pane.send(keys{"Down"} + repeat("Right", 8));
-  ASSERT_TRUE(pane.shows("(9,2)   rows 1-23  screen  overwrite  saved     " + readout))
-      << pane.screen();
-  pane.send(repeat("Right", 5));
-  ASSERT_TRUE(pane.shows("(14,2)  rows 1-23  screen  overwrite  saved     " + readout))
-      << pane.screen();
-  pane.send({"Right"});
-  ASSERT_TRUE(pane.shows("(15,2)  rows 1-23")) << pane.screen();
-  EXPECT_EQ(pane.screen().find("field at"), std::string::npos) << pane.screen();
-  pane.send({"F4", "Left"});
-  ASSERT_TRUE(pane.shows("(14,2)  rows 1-23  fields  overwrite  saved     " + readout))
-      << pane.screen();
-
+  ASSERT_TRUE(pane.shows("(1,1)   rows 1-24  screen")) << pane.screen();
   // The finding is on row 25, out of sight until F8 goes there.
   pane.send({"F8"});
   ASSERT_TRUE(pane.shows("q.scr:25:11: warning:")) << pane.screen();
   pane.send({"Enter"});
-  // The finding's text takes the status line's row until the next key.
+  // The finding's text shows over the top row, the cursor being on the
+  // bottom one, until the next key.
   ASSERT_TRUE(pane.shows("\n  Customer's\n")) << pane.screen();
-  pane.send({"Escape"});
-  ASSERT_TRUE(pane.shows("(11,25) rows 3-25  screen")) << pane.screen();
+  EXPECT_NE(row_of(pane.screen(), 0).find("'"), std::string::npos) << pane.screen();
+  pane.send({tmux_key(::paint::mode::edit, ::paint::action::show_status)});
+  ASSERT_TRUE(pane.shows("(11,25) rows 2-25  screen")) << pane.screen();
   auto quote_is_marked = [&] {
-    return row_of(pane.screen_with_attributes(), 22).find("\x1b[1;4m'") != std::string::npos;
+    return row_of(pane.screen_with_attributes(), 23).find("\x1b[1;4m'") != std::string::npos;
   };
-  EXPECT_TRUE(wait_until(quote_is_marked)) << row_of(pane.screen_with_attributes(), 22);
+  EXPECT_TRUE(wait_until(quote_is_marked)) << row_of(pane.screen_with_attributes(), 23);
   pane.send({"C-t"});
   ASSERT_TRUE(pane.shows("The cells that have findings are not marked.")) << pane.screen();
-  EXPECT_EQ(row_of(pane.screen_with_attributes(), 22).find("[1;4m"), std::string::npos);
+  EXPECT_EQ(row_of(pane.screen_with_attributes(), 23).find("[1;4m"), std::string::npos);
   pane.send({"C-t"});
   ASSERT_TRUE(pane.shows("The cells that have findings are marked.")) << pane.screen();
-  EXPECT_TRUE(wait_until(quote_is_marked)) << row_of(pane.screen_with_attributes(), 22);
+  EXPECT_TRUE(wait_until(quote_is_marked)) << row_of(pane.screen_with_attributes(), 23);
   // Drawn away, the finding and its mark go.
   pane.type(" ");
-  ASSERT_TRUE(pane.shows("(12,25) rows 3-25  screen  overwrite  modified  0 findings"))
+  pane.send({tmux_key(::paint::mode::edit, ::paint::action::show_status)});
+  ASSERT_TRUE(pane.shows("(12,25) rows 2-25  screen  overwrite  modified  0 findings"))
       << pane.screen();
-  EXPECT_EQ(row_of(pane.screen_with_attributes(), 22).find("[1;4m"), std::string::npos);
+  EXPECT_EQ(row_of(pane.screen_with_attributes(), 23).find("[1;4m"), std::string::npos);
+}
+
+// A paste that the terminal marks as one (bracketed paste, as tmux's
+// paste-buffer -p sends it) types its lines as rows, each from the column
+// the paste began at, is one undo step, and takes none of its control
+// characters for a key; the rows past row 25 are left out and counted.
+TEST_F(paint, a_marked_paste_types_its_lines_as_rows_in_one_undo_step) {
+  painter_pane pane(folder.path(), "rows", pane_size{80, 24});
+  ASSERT_TRUE(pane.shows(at(1, 1))) << pane.screen();
+  pane.type("ab");
+  pane.send({"Down"});
+  // Ctrl-Q among the text quits nothing.
+  pane.paste("Name:\tx\nCity:\x11\nZip:");
+  ASSERT_TRUE(pane.shows("ab\n  Name: x\n  City:\n  Zip:\n")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("Quit"), std::string::npos) << pane.screen();
+  pane.send({"C-z"});
+  ASSERT_TRUE(pane.shows("ab\n\n\n\n")) << pane.screen();
+  pane.send({"C-z"});
+  ASSERT_TRUE(wait_until([&] { return pane.screen().find("ab") == std::string::npos; }))
+      << pane.screen();
+  pane.send({"C-y", "C-y"});
+  ASSERT_TRUE(pane.shows("ab\n  Name: x\n  City:\n  Zip:\n")) << pane.screen();
+  pane.send(go_to(1, 24));
+  pane.paste("y\nz\nleft\nout");
+  ASSERT_TRUE(pane.shows("Left out the 2 rows of the paste past row 25.")) << pane.screen();
+  pane.send({"C-s"});
+  ASSERT_TRUE(pane.shows("Saved rows.scr.")) << pane.screen();
+  EXPECT_EQ(read_file(folder / "rows.scr"),
+            dos_file(std::vector<std::string>{"ab", "  Name: x", "  City:", "  Zip:"}) +
+                dos_file(std::vector<std::string>(19, "")) + "y\r\nz\r\n");
 }

@@ -74,6 +74,9 @@ painter::painter(painted_files& files, const screen_settings& screen, terminal_v
   if (screen.ignore)
     checks_.ignore.insert(checks_.ignore.end(), screen.ignore->begin(), screen.ignore->end());
   state_.name = files.names.stem;
+  // The status line names fields as the form's code does, the project's names first.
+  for (const field_name_setting& setting : screen.field_names)
+    state_.field_names.push_back(setting.field);
 }
 
 template <typename drawing>
@@ -409,14 +412,36 @@ void painter::type(std::u32string_view text) {
   last_typed_.reset();
   int left_out = 0;
   char32_t first_left_out = 0;
-  for (char32_t character : cp437::composed(typed)) {
+  // Pasted rows each start at the column the paste began at.
+  int first_column = doc_.cursor().column;
+  int rows_past_the_end = 0;
+  std::optional<typing> refused;  // on this row
+  bool said = false;              // a refusal was said
+  std::u32string characters = cp437::composed(typed);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    char32_t character = characters[i];
+    if (character == '\n') {
+      refused.reset();
+      if (doc_.cursor().row == screen_rows) {
+        rows_past_the_end =
+            static_cast<int>(std::count(characters.begin() + i, characters.end(), U'\n'));
+        break;
+      }
+      doc_.type_on_at({first_column, doc_.cursor().row + 1});
+      last_typed_.reset();
+      continue;
+    }
+    // A refused character stops the rest of its row, which would land
+    // where it was meant to.
+    if (refused) continue;
     if (character == '\t') {
       // Blanks to the next tab stop, every 8 columns, and no further than column 80.
       int column = doc_.cursor().column;
       int stop = std::min((column - 1) / 8 * 8 + 9, screen_columns + 1);
       typing outcome = typing::typed;
       for (int c = column; c < stop && outcome == typing::typed; ++c) outcome = doc_.type(' ');
-      if (outcome != typing::typed) return place(outcome);
+      if (outcome != typing::typed) place(*(refused = outcome));
+      said |= refused.has_value();
       continue;
     }
     // Left out are those with no byte, and the bytes a layout file cannot hold.
@@ -426,11 +451,20 @@ void painter::type(std::u32string_view text) {
       continue;
     }
     cell_position at = doc_.cursor();
-    // A refused character stops the rest, which would land where it was meant to.
     typing outcome = doc_.type(static_cast<unsigned char>(byte));
-    if (outcome != typing::typed) return place(outcome);
+    if (outcome != typing::typed) {
+      place(*(refused = outcome));
+      said = true;
+      continue;
+    }
     last_typed_ = typed_cell{character, at, doc_.cursor(), doc_.current_layer(), doc_.revision()};
   }
+  if (rows_past_the_end > 0) {
+    std::string rows = rows_past_the_end == 1 ? "row" : std::to_string(rows_past_the_end) + " rows";
+    state_.message = "Left out the " + rows + " of the paste past row 25.";
+    return;
+  }
+  if (said) return;  // the refusal is the message
   // One line on the bottom row, naming the first character left out.
   if (left_out == 1)
     state_.message = "Left out " + cp437::shown_character(first_left_out) +
@@ -502,6 +536,9 @@ void painter::act(action what) {
       finding_marks_ = !finding_marks_;
       state_.message = finding_marks_ ? "The cells that have findings are marked."
                                       : "The cells that have findings are not marked.";
+      return;
+    case action::show_status:
+      state_.asked = true;
       return;
     case action::generate: return generate();
     case action::quit:
@@ -592,9 +629,12 @@ int painter::run() try {
     }
     recovery_.reset();
   }
+  // Where it has no row of its own, the status line shows until the first key.
+  state_.asked = true;
   while (!quit_) {
     input in = wait_here();
     state_.message.clear();
+    state_.asked = false;
     switch (in.what) {
       case input::kind::press:
         doc_.move_to(in.cell);
@@ -605,7 +645,12 @@ int painter::run() try {
         if (anchor_ == in.cell) anchor_.reset();
         break;
       case input::kind::character: type(std::u32string(1, in.character)); break;
-      case input::kind::text: type(in.text); break;
+      case input::kind::text:
+        // A marked paste is a step of its own, its rows and all.
+        if (in.pasted) doc_.finish_step();
+        type(in.text);
+        if (in.pasted) doc_.finish_step();
+        break;
       case input::kind::key:
         if (std::optional<action> what = meaning(mode::edit, in)) act(*what);
         break;

@@ -85,8 +85,9 @@ class painter {
   void arrow(paint::direction way);
   bool need_rectangle();
   // Types what was typed or pasted: letters and marks composed, a tab as
-  // blanks to the next tab stop, and what code page 437 has no form for
-  // left out and counted in one message.
+  // blanks to the next tab stop, each line after a line break on the next
+  // row from the column the first began at, and what code page 437 has no
+  // form for left out and counted in one message.
   void type(std::u32string_view text);
   // Says why a character was not placed, with the bell where it was refused.
   void place(paint::typing outcome);
