@@ -43,15 +43,22 @@ bool use_color(const std::string& choice) {
   return standard_output_is_terminal() && (no_color == nullptr || *no_color == '\0');
 }
 
+// The entry file's marks that are data fields, as the generators take them;
+// a blank grid without an entry file.
+layout_grid data_field_marks(const opened_drawing& drawing) {
+  layout_grid fields;
+  if (const inspect::layout_file* entry = drawing.entry_drawing()) {
+    fields = entry->grid;
+    isolate_fields(fields, drawing.screen.drawing().grid);
+  }
+  return fields;
+}
+
 std::string show_text(const opened_drawing& drawing, const show_settings& settings) {
   bool color = use_color(settings.color);
   const inspect::layout_file& screen = drawing.screen.drawing();
   const inspect::layout_file* entry = drawing.entry_drawing();
-  layout_grid fields;
-  if (entry) {
-    fields = entry->grid;
-    isolate_fields(fields, screen.grid);
-  }
+  layout_grid fields = data_field_marks(drawing);
   const layout_grid* marked = entry ? &fields : nullptr;
   std::string text = cp437::shown_text(screen.name) + "\n" + inspect::draw_picture(screen.grid, marked, color);
   if (entry) {
@@ -67,13 +74,8 @@ std::string show_text(const opened_drawing& drawing, const show_settings& settin
 // --format=svg or html: the picture alone, fields marked unless --no-fields.
 std::string picture_document(const opened_drawing& drawing, const show_settings& settings) {
   const inspect::layout_file& screen = drawing.screen.drawing();
-  const inspect::layout_file* entry = drawing.entry_drawing();
-  layout_grid fields;
-  if (entry) {
-    fields = entry->grid;
-    isolate_fields(fields, screen.grid);
-  }
-  const layout_grid* marked = entry && !settings.no_fields ? &fields : nullptr;
+  layout_grid fields = data_field_marks(drawing);
+  const layout_grid* marked = drawing.entry_drawing() && !settings.no_fields ? &fields : nullptr;
   std::string title = cp437::shown_text(screen.name);
   inspect::picture_look look{.light = settings.light};
   return settings.format == "svg" ? inspect::svg_picture(screen.grid, marked, title, look)
