@@ -396,10 +396,13 @@ void driver::act(action what) {
       drawing_ = line_style::none;
       erasing_ = false;
       return;
+    // Keys of the lists and questions, which the painting keys never give.
     case action::choose:
     case action::close:
     case action::yes:
     case action::no:
+    case action::overwrite:
+    case action::reload:
       return;
   }
 }
