@@ -113,7 +113,10 @@ std::string shown_character(char32_t code_point) {
   append_utf8(utf8, code_point);
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
-  return "'" + shown_text(utf8) + "' (" + name + ")";
+  // Appended piece by piece: "'" + a temporary trips GCC 12's -Wrestrict.
+  std::string shown = "'";
+  shown.append(shown_text(utf8)).append("' (").append(name).append(")");
+  return shown;
 }
 
 }  // namespace cp437

@@ -22,7 +22,8 @@ struct name_stem {
 // `stem` with _NUMBER, the stem cut so that the whole stays within
 // longest_field_name.
 std::string with_number(const std::string& stem, int number) {
-  std::string suffix = "_" + std::to_string(number);
+  std::string suffix = "_";
+  suffix += std::to_string(number);
   std::string cut = stem.substr(0, longest_field_name - suffix.size());
   while (!cut.empty() && cut.back() == '_') cut.pop_back();
   return cut + suffix;

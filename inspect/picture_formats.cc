@@ -123,7 +123,8 @@ std::string svg_picture(const layout_grid& grid, const layout_grid* fields, std:
     std::string places;
     std::string glyphs;
     for (int column = first; column <= last; ++column) {
-      places += (column > first ? " " : "") + std::to_string((column - 1) * picture_cell_width);
+      if (column > first) places += ' ';
+      places += std::to_string((column - 1) * picture_cell_width);
       glyphs += glyph_text(cell_byte(grid, row, column));
     }
     // At 15 pixels a monospace font's box pieces reach about 14 pixels

@@ -74,8 +74,9 @@ view_layout layout_for(int lines, int columns) {
 std::string status_line(const document& doc, bool marking, const status& state,
                         const view_layout& layout, int top, const std::string& hint) {
   std::vector<status_piece> pieces;
-  std::string position = "(" + std::to_string(doc.cursor().column) + "," +
-                         std::to_string(doc.cursor().row) + ")";
+  std::string position = "(";
+  position.append(std::to_string(doc.cursor().column)).append(",");
+  position.append(std::to_string(doc.cursor().row)).append(")");
   position.resize(8, ' ');
   pieces.push_back({position});
   if (layout.rows_shown < screen_rows)

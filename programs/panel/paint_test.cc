@@ -2158,8 +2158,6 @@ TEST_F(paint, a_form_rearranged_by_moving_blocks_lists_its_fields_where_they_now
   }
 }
 
-}  // namespace
-
 // ---- What the painter is given and what it shows of it ----------------------------
 
 // Pasted text, as a terminal sends it: a letter and its combining mark
@@ -2335,3 +2333,5 @@ TEST_F(paint, a_marked_paste_types_its_lines_as_rows_in_one_undo_step) {
             dos_file(std::vector<std::string>{"ab", "  Name: x", "  City:", "  Zip:"}) +
                 dos_file(std::vector<std::string>(19, "")) + "y\r\nz\r\n");
 }
+
+}  // namespace
