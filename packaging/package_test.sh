@@ -165,8 +165,11 @@ deb)
     [ -z "$faults" ] || fail "lintian reports errors or warnings: $faults"
     # Of the other tags, only the one the README explains: panelc and
     # panelpas call no C library function that _FORTIFY_SOURCE could check.
+    # A sanitizer build leaves _FORTIFY_SOURCE out of every program.
+    unfortified='usr/bin/panel(c|pas)'
+    [ "${PANEL_SANITIZED:-0}" = 1 ] && unfortified='usr/[^]]+'
     others=$(grep -E '^[A-Z]: ' <<<"$report" | grep -vE '^[EW]: ' \
-      | grep -vE '^I: panelgen: hardening-no-fortify-functions \[usr/bin/panel(c|pas)\]$' || true)
+      | grep -vE "^I: panelgen: hardening-no-fortify-functions \\[${unfortified}\\]\$" || true)
     [ -z "$others" ] || fail "lintian reports what the README does not explain: $others"
   else
     echo "lintian is not installed: the package was not linted"

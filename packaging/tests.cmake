@@ -19,12 +19,18 @@ if(NOT WIN32 AND PANEL_INSTALL AND PROJECT_IS_TOP_LEVEL)
   if(CMAKE_BUILD_TYPE)
     string(TOLOWER ${CMAKE_BUILD_TYPE} panel_build_config)
   endif()
+  # A sanitizer build has no _FORTIFY_SOURCE (the sanitizers check instead),
+  # which lintian notes of every program.
+  set(panel_sanitized 0)
+  if(panel_sanitizer_flags)
+    set(panel_sanitized 1)
+  endif()
   foreach(check install man changelog deb reproducible source subproject cmake_package)
     add_test(NAME package_${check} COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/package_test.sh
       ${check} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${PANEL_RELEASE_DATE})
     set_tests_properties(package_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
       LABELS package
-      ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text};PANEL_BUILD_CONFIG=${panel_build_config};PANEL_HELPERS=${panel_helpers_text}")
+      ENVIRONMENT "PANEL_PROGRAMS=${panel_programs_text};PANEL_BUILD_CONFIG=${panel_build_config};PANEL_HELPERS=${panel_helpers_text};PANEL_SANITIZED=${panel_sanitized}")
   endforeach()
   # Each builds the project from scratch twice.
   set_tests_properties(package_reproducible package_cmake_package PROPERTIES TIMEOUT 1200)
