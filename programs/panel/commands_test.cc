@@ -66,7 +66,7 @@ TEST(panel, help_gives_each_command_one_short_line) {
     EXPECT_NE(line.back(), '.') << line;
   }
 #ifdef PANEL_WINDOWS_PROGRAMS
-  EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "convert", "help"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "runtime", "convert", "help"}));
 #else
   EXPECT_EQ(names, (std::vector<std::string>{"show", "check", "generate", "runtime", "convert", "run", "paint", "help"}));
 #endif
