@@ -44,9 +44,14 @@ layout_grid document::entry() const {
   return entry;
 }
 
-std::vector<data_field> document::fields() const {
+layout_grid document::field_marks() const {
   layout_grid isolated = entry();
   isolate_fields(isolated, now_.screen);
+  return isolated;
+}
+
+std::vector<data_field> document::fields() const {
+  layout_grid isolated = field_marks();
   std::vector<data_field> found;
   data_field_finder finder(isolated);
   for (data_field field; finder.next(field);) found.push_back(field);

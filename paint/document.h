@@ -71,6 +71,9 @@ class document {
   // The entry file's grid: on rows 1 to 24 the screen with the marks on
   // top, on row 25 (never compared with the screen) the marks alone.
   layout_grid entry() const;
+  // entry() as the generators take it for fields: what repeats the screen
+  // blanked.
+  layout_grid field_marks() const;
   // The data fields that the generators will list for entry().
   std::vector<data_field> fields() const;
 

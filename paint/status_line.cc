@@ -87,9 +87,7 @@ std::string status_line(const document& doc, bool marking, const status& state,
   // A screen file that is not there yet is not "saved": it is new.
   pieces.push_back({doc.modified() ? "  modified" : state.new_file ? "  new file" : "  saved   ", 2});
   // The field under the cursor, as the form's code names it.
-  layout_grid marks = doc.entry();
-  isolate_fields(marks, doc.screen());
-  std::vector<form_field> fields = form_fields(doc.screen(), marks, state.field_names);
+  std::vector<form_field> fields = form_fields(doc.screen(), doc.field_marks(), state.field_names);
   if (std::optional<form_field> field =
           form_field_at(fields, doc.cursor().column, doc.cursor().row)) {
     const data_field& place = field->place;
