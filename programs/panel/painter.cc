@@ -444,14 +444,15 @@ void painter::type(std::u32string_view text) {
       said |= refused.has_value();
       continue;
     }
-    // Left out are those with no byte, and the bytes a layout file cannot hold.
+    // Left out are those with no byte, and the bytes a layout file cannot
+    // hold, which the document does not store.
     int byte = cp437::byte_for(character);
-    if (byte < 0 || !layout_can_hold(static_cast<unsigned char>(byte))) {
+    cell_position at = doc_.cursor();
+    typing outcome = byte < 0 ? typing::not_storable : doc_.type(static_cast<unsigned char>(byte));
+    if (outcome == typing::not_storable) {
       if (left_out++ == 0) first_left_out = character;
       continue;
     }
-    cell_position at = doc_.cursor();
-    typing outcome = doc_.type(static_cast<unsigned char>(byte));
     if (outcome != typing::typed) {
       place(*(refused = outcome));
       said = true;
